@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace snap {
+
+// Reads a whole file into memory. Returns nothing when the file cannot be opened or read, or
+// when it is larger than maxBytes (the size is checked before anything is allocated).
+[[nodiscard]] std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
+                                                                size_t maxBytes);
+
+// Writes a new version of a file so that a crash or a full disk never leaves a half-written
+// file behind: the content goes to a temporary file in the same folder, is flushed to disk and
+// is then renamed over the target. Owned by one thread.
+class CReplacementFile {
+public:
+    CReplacementFile() = default;
+    CReplacementFile(const CReplacementFile&) = delete;
+    CReplacementFile& operator=(const CReplacementFile&) = delete;
+    ~CReplacementFile();  // removes the temporary file unless it was committed
+
+    // Creates the temporary file beside target with the given permission bits.
+    [[nodiscard]] bool Begin(const std::string& target, unsigned mode = 0644);
+    [[nodiscard]] bool Write(std::span<const uint8_t> bytes);
+    // Flushes, renames over the target and flushes the folder. Returns the descriptor of the
+    // new file, open for reading and writing, or -1 on failure (the target is then unchanged).
+    [[nodiscard]] int Commit();
+    // The temporary file's descriptor until Commit (to lock it before it replaces the target).
+    [[nodiscard]] int descriptor() const { return fd_; }
+
+private:
+    std::string target_;
+    std::string tempPath_;
+    int fd_ = -1;
+};
+
+// Replaces a file's whole content safely (CReplacementFile) and closes it.
+[[nodiscard]] bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
+                                      unsigned mode = 0644);
+
+// Writes all bytes at a position, retrying short writes. False on any failure.
+[[nodiscard]] bool WriteAllAt(int fd, std::span<const uint8_t> bytes, int64_t offset);
+
+}  // namespace snap

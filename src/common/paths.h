@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace snap {
+
+// Records store paths with backslashes ("X\name.jpg", "Cats.files\") so that files move
+// between builds on any platform. This is the one place they become file-system paths.
+[[nodiscard]] std::filesystem::path RecordPathToFs(std::string_view recordPath);
+
+// The project folder of a project file: the path up to (not including) its last '.',
+// followed by ".files" and a separator. Without a '.', the whole path is used.
+[[nodiscard]] std::string ProjectFolderOf(std::string_view projectPath);
+
+}  // namespace snap

@@ -1,0 +1,240 @@
+#include "store/projectfile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "common/fileio.h"
+#include "common/paths.h"
+#include "store/errors.h"
+#include "store/projectlayout.h"
+
+namespace snap {
+namespace {
+
+// Largest project file we read: far beyond any real project (a million tasks is 3.5 GB), and
+// small enough that a hostile file cannot make us allocate without bound.
+constexpr size_t kMaxProjectFileBytes = size_t{1} << 30;
+
+// Takes the project's exclusive lock without waiting. False when another program holds it.
+bool LockExclusive(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CProjectFile::folder() const {
+    return path_.empty() ? std::string() : ProjectFolderOf(path_);
+}
+
+Md5Digest CProjectFile::passwordDigest() const {
+    Md5Digest digest{};
+    std::memcpy(digest.data(), passwordArea, digest.size());
+    return digest;
+}
+
+std::vector<uint8_t> CProjectFile::SerializedHeader() const {
+    ProjectHeader header;
+    header.idCounter = idCounter;
+    header.passwordFlag = passwordFlag;
+    std::memcpy(header.passwordArea, passwordArea, sizeof passwordArea);
+    std::memcpy(header.reservedText, reservedText, sizeof reservedText);
+    header.created = created;
+    header.reserved1 = reserved1;
+    header.reserved2 = reserved2;
+    header.options = options;
+    return SerializeProjectHeader(header);
+}
+
+int CProjectFile::OpenPictureBase(bool createNew) {
+    const std::string projectFolder = folder();
+    std::error_code ignored;
+    std::filesystem::create_directory(projectFolder, ignored);
+    const std::string base = projectFolder + CPictureBase::kFileName;
+    if (createNew || !std::filesystem::exists(base, ignored)) return pictures.Create(base);
+    // An existing database that cannot be read is never replaced by an empty one: the open
+    // fails and the file stays as it is.
+    return pictures.Open(base);
+}
+
+int CProjectFile::Create(const std::string& path) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        lastError = kErrOpenFile;
+        return 0;
+    }
+    if (!LockExclusive(fd)) {
+        ::close(fd);
+        lastError = kErrLocked;
+        return 0;
+    }
+    created = static_cast<int32_t>(std::time(nullptr));
+    const std::vector<uint8_t> header = SerializedHeader();
+    if (::ftruncate(fd, 0) != 0 || !WriteAllAt(fd, header, 0) || ::fsync(fd) != 0) {
+        ::close(fd);
+        Reset();
+        lastError = kErrWrite;
+        return 0;
+    }
+    fd_ = fd;
+    path_ = path;
+    if (!OpenPictureBase(true)) {
+        lastError = pictures.lastError;
+        Reset();
+        return 0;
+    }
+    return 1;
+}
+
+int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        lastError = kErrOpenFile;
+        return 0;
+    }
+    if (!LockExclusive(fd)) {
+        ::close(fd);
+        lastError = kErrLocked;
+        return 0;
+    }
+    fd_ = fd;
+    path_ = path;
+
+    const auto image = ReadWholeFile(path, kMaxProjectFileBytes);
+    if (!image) {
+        lastError = kErrNoMemory;
+        Reset();
+        return 0;
+    }
+    ProjectHeader header;
+    if (const int code = ParseProjectImage(*image, header, records_); code != 0) {
+        lastError = code;
+        Reset();
+        return 0;
+    }
+    idCounter = header.idCounter;
+    passwordFlag = header.passwordFlag;
+    std::memcpy(passwordArea, header.passwordArea, sizeof passwordArea);
+    std::memcpy(reservedText, header.reservedText, sizeof reservedText);
+    created = header.created;
+    reserved1 = header.reserved1;
+    reserved2 = header.reserved2;
+    options = header.options;
+    recordCount = static_cast<int32_t>(records_.size());
+
+    if (recordCount == 0) {  // not a project, though no code says why
+        Reset();
+        return 0;
+    }
+    if (passwordProtected() && !(prompt && prompt(passwordDigest()))) {
+        Reset();
+        return 0;
+    }
+    if (!OpenPictureBase(false)) {
+        lastError = pictures.lastError;
+        Reset();
+        return 0;
+    }
+    return 1;
+}
+
+int CProjectFile::Save() {
+    if (!modified) return 1;
+    if (fd_ < 0) {
+        lastError = kErrWrite;
+        return 0;
+    }
+    // The header is taken from the file as it is, so a password stored since the project was
+    // opened survives; only the id counter and the records come from memory.
+    std::vector<uint8_t> header(project_layout::kOptions);
+    if (::pread(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
+        lastError = kErrWrite;
+        return 0;
+    }
+    const std::vector<uint8_t> fresh = SerializedHeader();
+    std::memcpy(&header[project_layout::kIdCounter], &fresh[project_layout::kIdCounter], 4);
+    header.insert(header.end(), fresh.begin() + project_layout::kOptions, fresh.end());
+
+    struct stat info {};
+    const unsigned mode = ::fstat(fd_, &info) == 0 ? (info.st_mode & 07777) : 0644;
+    CReplacementFile file;
+    bool written = file.Begin(path_, mode) && LockExclusive(file.descriptor()) && file.Write(header);
+    for (size_t i = 0; written && i < records_.size(); ++i) {
+        written = file.Write(std::span(reinterpret_cast<const uint8_t*>(&records_[i]),
+                                       sizeof(TaskRecord)));
+    }
+    const int newFd = written ? file.Commit() : -1;
+    if (newFd < 0) {
+        lastError = kErrWrite;
+        return 0;
+    }
+    ::close(fd_);
+    fd_ = newFd;
+    return pictures.Flush();
+}
+
+int CProjectFile::SetPassword(std::string_view text) {
+    if (fd_ < 0) return 0;
+    uint8_t bytes[17] = {'0'};
+    size_t count = 1;
+    if (!text.empty()) {
+        const Md5Digest digest = Md5(text);
+        bytes[0] = '1';
+        std::memcpy(bytes + 1, digest.data(), digest.size());
+        count = sizeof bytes;
+    }
+    if (!WriteAllAt(fd_, std::span(bytes, count), project_layout::kPasswordFlag) ||
+        ::fsync(fd_) != 0) {
+        lastError = kErrWrite;
+        return 0;
+    }
+    return 1;
+}
+
+void CProjectFile::Close() {
+    if (fd_ >= 0) ::close(fd_);  // also releases the lock
+    fd_ = -1;
+    path_.clear();
+    pictures.Close();
+}
+
+void CProjectFile::Reset() {
+    Close();
+    idCounter = 0;
+    recordCount = 0;
+    passwordFlag = 0;
+    std::memset(passwordArea, 0, sizeof passwordArea);
+    std::memset(reservedText, 0, sizeof reservedText);
+    std::memset(&options, 0, sizeof options);
+    created = 0;
+    reserved1 = 0;
+    reserved2 = 0;
+    records_.clear();
+}
+
+std::string ProjectErrorText(int lastError) {
+    switch (lastError) {
+        case kErrOpenFile: return "The project file cannot be opened.";
+        case kErrMagic:
+        case kErrSizes:
+        case kErrShortHeader:
+        case kErrNone: return "The file is not a Snapgarner project.";
+        case kErrNoMemory: return "Not enough memory to read the project.";
+        case kErrWrite: return "The project file cannot be written.";
+        case kErrLocked: return "The project is open in another program.";
+        default: return "The project cannot be used.";
+    }
+}
+
+}  // namespace snap

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/fileio.h"
+#include "support/tempdir.h"
+
+namespace snap {
+namespace {
+
+TEST(ReplacementFile, ReplacesContentAndLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    const std::string path = dir.File("data.bin");
+    test::WriteBytes(path, {1, 2, 3, 4, 5});
+    ASSERT_TRUE(WriteFileReplacing(path, std::vector<uint8_t>{9, 8}, 0600));
+    EXPECT_EQ(test::ReadBytes(path), (std::vector<uint8_t>{9, 8}));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(ReplacementFile, AbandonedWriteKeepsTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir.File("data.bin");
+    test::WriteBytes(path, {1, 2, 3});
+    {
+        CReplacementFile file;
+        ASSERT_TRUE(file.Begin(path));
+        ASSERT_TRUE(file.Write(std::vector<uint8_t>{7}));
+    }  // never committed
+    EXPECT_EQ(test::ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(ReadWholeFile, RefusesFilesAboveTheLimitAndMissingFiles) {
+    test::TempDir dir;
+    const std::string path = dir.File("data.bin");
+    test::WriteBytes(path, std::vector<uint8_t>(100, 1));
+    EXPECT_EQ(ReadWholeFile(path, 100)->size(), 100u);
+    EXPECT_FALSE(ReadWholeFile(path, 99).has_value());
+    EXPECT_FALSE(ReadWholeFile(dir.File("missing"), 100).has_value());
+}
+
+}  // namespace
+}  // namespace snap
