@@ -1,0 +1,85 @@
+// Verbs on whole projects: new, info, set-password.
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "cli/commands.h"
+#include "cli/projectaccess.h"
+#include "common/fixedtext.h"
+
+namespace snap::cli {
+namespace {
+
+// Passwords are typed into boxes of at most 32 characters.
+constexpr size_t kMaxPassword = 32;
+
+std::string LocalTime(int32_t seconds) {
+    const std::time_t when = seconds;
+    std::tm local {};
+    char text[32] = "";
+    if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
+void Print(const Value& value, bool json) {
+    const std::string text = json ? value.ToJson() : value.ToText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int RunNew(CArgs& args) {
+    const auto name = args.Option("--name");
+    const bool json = args.Flag("--json");
+    const std::string path = args.Positionals(1, 1)[0];
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored)) throw Failure(path + " already exists.");
+
+    CProjectFile project;
+    if (!project.Create(path)) throw Failure(path + ": " + ProjectErrorText(project.lastError));
+    TaskRecord root = NewRootRecord();
+    if (name) SetText(root.name, *name);
+    project.AddTask(root);
+    SaveProject(project);
+    Print(Value().Add("path", path).Add("folder", project.folder()), json);
+    return 0;
+}
+
+int RunInfo(CArgs& args) {
+    const auto password = args.Option("--password");
+    const bool json = args.Flag("--json");
+    const std::string path = args.Positionals(1, 1)[0];
+    CProjectFile project;
+    OpenProject(project, path, password);
+
+    Value info;
+    info.Add("idCounter", project.idCounter);
+    info.Add("recordCount", project.recordCount);
+    info.Add("created", json ? Value(project.created) : Value(LocalTime(project.created)));
+    info.Add("passwordProtected", project.passwordProtected());
+    const TaskRecord* root = project.FindTask(0);
+    info.Add("name", std::string(GetText((root ? *root : project.records().front()).name)));
+    info.Add("folder", project.folder());
+    info.Add("taskCount", static_cast<int>(project.records().size()) - 1);
+    Print(info, json);
+    return 0;
+}
+
+int RunSetPassword(CArgs& args) {
+    const auto password = args.Option("--password");
+    const auto newPassword = args.Option("--new-password");
+    const std::string path = args.Positionals(1, 1)[0];
+    if (!newPassword) throw UsageError("--new-password is required (empty removes the password)");
+    if (newPassword->size() > kMaxPassword) {
+        throw UsageError("a password has at most 32 characters");
+    }
+    CProjectFile project;
+    OpenProject(project, path, password);
+    if (!project.SetPassword(*newPassword)) {
+        throw Failure("Write project file failed.Can't save password");
+    }
+    return 0;
+}
+
+}  // namespace snap::cli

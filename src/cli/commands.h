@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/args.h"
+#include "cli/value.h"
+
+namespace snap::cli {
+
+// One verb of the tool. run returns the exit status (0 done, 1 failed); it throws UsageError
+// for a wrong command line and Failure for a command that could not be done.
+struct Command {
+    const char* verb;
+    const char* usage;  // one or more lines, each starting with the verb
+    int (*run)(CArgs& args);
+};
+
+// Prints a command's result as JSON or as "key: value" lines.
+void Print(const Value& value, bool json);
+
+int RunNew(CArgs& args);
+int RunInfo(CArgs& args);
+int RunSetPassword(CArgs& args);
+int RunTask(CArgs& args);
+int RunProfile(CArgs& args);
+int RunSettings(CArgs& args);
+
+}  // namespace snap::cli

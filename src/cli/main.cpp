@@ -1,0 +1,116 @@
+// snapgarner-cli: the headless front end. Global options come before the verb.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace snap::cli {
+namespace {
+
+const Command kCommands[] = {
+    {"new", "new FILE.SGP [--name NAME]", RunNew},
+    {"info", "info FILE.SGP [--password PW] [--json]", RunInfo},
+    {"task",
+     "task list FILE.SGP [--json]\n"
+     "task add FILE.SGP --url URL [TASK OPTIONS]\n"
+     "task set FILE.SGP ID [--url URL] [TASK OPTIONS]\n"
+     "task remove|enable|disable FILE.SGP ID\n"
+     "task rename FILE.SGP ID NAME\n"
+     "  TASK OPTIONS: --name N --levels N --page-scope 0-3 --picture-scope 0-3\n"
+     "    --page-include T --page-exclude T --picture-include T --picture-exclude T\n"
+     "    --profile ID --scripts 0|1 --sequence 0|1 --site-user U --site-password P\n"
+     "  (every task verb also takes --password PW for a protected project)",
+     RunTask},
+    {"profile",
+     "profile list [--json]\n"
+     "profile add [--name N] [LIMITS AND FLAGS]\n"
+     "profile set ID [LIMITS AND FLAGS]\n"
+     "profile rename ID NAME\n"
+     "profile remove ID [--project FILE.SGP] [--password PW]\n"
+     "  LIMITS AND FLAGS: --min-file-size BYTES --max-file-size BYTES --min-color-depth N\n"
+     "    --max-color-depth N --min-width N --max-width N --min-height N --max-height N\n"
+     "    --min-dpi N --max-dpi N --get-jpg 0|1 --get-gif 0|1 --animated-gif-only 0|1\n"
+     "    --get-bmp 0|1 --get-tif 0|1 --get-pcx 0|1 --get-png 0|1 --get-mpg 0|1\n"
+     "    --get-rm 0|1 --get-avi 0|1 --get-wmf 0|1 --get-asf 0|1",
+     RunProfile},
+    {"settings",
+     "settings list [--json]\n"
+     "settings get SECTION KEY\n"
+     "settings set SECTION KEY VALUE",
+     RunSettings},
+    {"set-password", "set-password FILE.SGP [--password OLD] --new-password NEW", RunSetPassword},
+};
+
+void PrintUsage(FILE* to) {
+    std::fprintf(to,
+                 "usage: snapgarner-cli [--home DIR] VERB ...\n"
+                 "  --home DIR  folder of the settings and profile files (also SNAPGARNER_HOME)\n"
+                 "verbs:\n");
+    for (const Command& command : kCommands) {
+        std::string usage = command.usage;
+        for (size_t start = 0; start < usage.size();) {
+            const size_t end = usage.find('\n', start);
+            std::fprintf(to, "  %s\n", usage.substr(start, end - start).c_str());
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    size_t at = 0;
+    while (at < words.size() && words[at].rfind("--", 0) == 0) {
+        if (words[at] == "--help" || words[at] == "-h") {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (words[at] == "--home" && at + 1 < words.size()) {
+            ::setenv("SNAPGARNER_HOME", words[at + 1].c_str(), 1);
+            at += 2;
+        } else if (words[at].rfind("--home=", 0) == 0) {
+            ::setenv("SNAPGARNER_HOME", words[at].c_str() + 7, 1);
+            at += 1;
+        } else {
+            std::fprintf(stderr, "snapgarner-cli: unknown option %s\n", words[at].c_str());
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
+    if (at >= words.size()) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    const std::string verb = words[at];
+    if (verb == "help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const Command& command : kCommands) {
+        if (verb != command.verb) continue;
+        CArgs args(std::vector<std::string>(words.begin() + static_cast<long>(at) + 1, words.end()));
+        try {
+            return command.run(args);
+        } catch (const UsageError& error) {
+            std::fprintf(stderr, "snapgarner-cli %s: %s\nusage:\n", verb.c_str(), error.what());
+            std::string usage = command.usage;
+            std::fprintf(stderr, "  %s\n", usage.c_str());
+            return 2;
+        } catch (const Failure& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "snapgarner-cli: unknown verb %s\n", verb.c_str());
+    PrintUsage(stderr);
+    return 2;
+}
+
+}  // namespace
+}  // namespace snap::cli
+
+int main(int argc, char** argv) { return snap::cli::Main(argc, argv); }

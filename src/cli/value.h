@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace snap::cli {
+
+// What a command prints: a small tree of objects (keys in order), arrays, texts, integers and
+// truth values, rendered as JSON with --json and as "key: value" lines otherwise.
+class Value {
+public:
+    using Array = std::vector<Value>;
+    using Object = std::vector<std::pair<std::string, Value>>;
+
+    Value() : data_(nullptr) {}
+    Value(bool b) : data_(b) {}
+    Value(int v) : data_(int64_t{v}) {}
+    Value(int64_t v) : data_(v) {}
+    Value(uint32_t v) : data_(int64_t{v}) {}
+    // Record texts are bytes; they are shown as UTF-8 (Latin-1 where they are not UTF-8).
+    Value(std::string text);
+    Value(const char* text) : Value(std::string(text)) {}
+    Value(Array a) : data_(std::move(a)) {}
+    Value(Object o) : data_(std::move(o)) {}
+
+    // Adds a key to an object value.
+    Value& Add(std::string key, Value value);
+
+    [[nodiscard]] std::string ToJson() const;
+    [[nodiscard]] std::string ToText() const;
+
+private:
+    void WriteJson(std::string& out) const;
+    void WriteText(std::string& out, int indent) const;
+
+    std::variant<std::nullptr_t, bool, int64_t, std::string, Array, Object> data_;
+};
+
+}  // namespace snap::cli
