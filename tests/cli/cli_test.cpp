@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "clirunner.h"
+#include "common/fixedtext.h"
+#include "common/md5.h"
+#include "store/projectfile.h"
+
+namespace snap {
+namespace {
+
+using test::CliResult;
+using test::RunCli;
+
+class CliTest : public ::testing::Test {
+protected:
+    test::TempDir home;
+    test::TempDir work;
+    std::string project = work.File("Cats.SGP");
+
+    CliResult Run(const std::vector<std::string>& words) { return RunCli(home, words); }
+    CliResult Ok(const std::vector<std::string>& words) {
+        CliResult r = Run(words);
+        EXPECT_EQ(r.status, 0) << words[0] << ": " << r.err;
+        return r;
+    }
+};
+
+TEST_F(CliTest, NewProjectThenTasksRoundTripThroughTheFile) {
+    Ok({"new", project, "--name", "My Cats"});
+    EXPECT_EQ(Ok({"task", "add", project, "--url", "http://example.test/cats/", "--levels", "2",
+                  "--page-scope", "1", "--picture-exclude", ".gif;.png", "--site-user", "bob",
+                  "--site-password", "hunter2"})
+                  .out,
+              "1\n");
+    EXPECT_EQ(Ok({"task", "add", project, "--url", "http://example.test/dogs/", "--name", "Dogs"}).out, "2\n");
+    Ok({"task", "rename", project, "1", "Tabby"});
+    Ok({"task", "disable", project, "2"});
+    Ok({"task", "set", project, "0", "--scripts", "0"});  // the project defaults
+
+    const CliResult info = Ok({"info", project, "--json"});
+    const QJsonObject object = info.json().object();
+    EXPECT_EQ(object["idCounter"].toInt(), 2);
+    EXPECT_EQ(object["recordCount"].toInt(), 3);
+    EXPECT_EQ(object["name"].toString(), "My Cats");
+    EXPECT_EQ(object["taskCount"].toInt(), 2);
+    EXPECT_FALSE(object["passwordProtected"].toBool());
+    EXPECT_EQ(object["folder"].toString().toStdString(), work.File("Cats.files/"));
+
+    const CliResult list = Ok({"task", "list", project, "--json"});
+    EXPECT_EQ(list.out.find("hunter2"), std::string::npos);  // site passwords are never printed
+    const QJsonArray tasks = list.json().array();
+    ASSERT_EQ(tasks.size(), 3);
+    const QJsonObject tabby = tasks[1].toObject();
+    EXPECT_EQ(tabby["name"].toString(), "Tabby");
+    EXPECT_EQ(tabby["startUrl"].toString(), "http://example.test/cats/");
+    EXPECT_EQ(tabby["options"]["levels"].toInt(), 2);
+    EXPECT_EQ(tabby["options"]["pageScope"].toInt(), 1);
+    EXPECT_EQ(tabby["options"]["pictureExclude"].toString(), ".gif;.png");
+    EXPECT_EQ(tabby["options"]["siteUser"].toString(), "bob");
+    EXPECT_EQ(tabby["options"]["siteRequiresPassword"].toInt(), 1);
+    EXPECT_EQ(tabby["options"]["scripts"].toInt(), 1);  // copied from the root before the change
+    EXPECT_EQ(tasks[0]["options"]["scripts"].toInt(), 0);
+    EXPECT_EQ(tasks[2]["disabled"].toInt(), 1);
+
+    // The file itself holds what the tool said.
+    CProjectFile file;
+    ASSERT_EQ(file.Open(project, {}), 1);
+    EXPECT_EQ(GetText(file.FindTask(1)->options.sitePassword), "hunter2");
+    file.Close();
+
+    Ok({"task", "remove", project, "1"});
+    EXPECT_EQ(Run({"task", "remove", project, "0"}).status, 1);  // the root stays
+    EXPECT_EQ(Run({"task", "remove", project, "1"}).status, 1);
+    EXPECT_EQ(std::filesystem::file_size(project), 2254u + 2 * 3500);
+    EXPECT_EQ(Ok({"task", "add", project, "--url", "http://x.test/"}).out, "3\n");
+}
+
+TEST_F(CliTest, ProtectedProjectOpensOnlyWithItsPassword) {
+    Ok({"new", project});
+    Ok({"set-password", project, "--new-password", "s3cret"});
+    EXPECT_EQ(Run({"info", project}).status, 1);
+    const CliResult wrong = Run({"info", project, "--password", "nope"});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.err, "Invalidate Password\n");
+    EXPECT_EQ(Ok({"info", project, "--password", "s3cret", "--json"}).json()["passwordProtected"].toBool(), true);
+    EXPECT_EQ(Run({"task", "list", project, "--password", "nope"}).status, 1);
+
+    Ok({"set-password", project, "--password", "s3cret", "--new-password", ""});
+    EXPECT_EQ(Ok({"info", project, "--json"}).json()["passwordProtected"].toBool(), false);
+    const std::vector<uint8_t> bytes = test::ReadBytes(project);
+    const Md5Digest digest = Md5("s3cret");
+    EXPECT_EQ(bytes[19], '0');
+    EXPECT_TRUE(std::equal(digest.begin(), digest.end(), bytes.begin() + 20));
+}
+
+TEST_F(CliTest, ProfilesAreKeptInTheHomeFolderAndGuardedWhileInUse) {
+    EXPECT_EQ(Ok({"profile", "add", "--name", "Big", "--min-width", "800", "--get-asf", "1",
+                  "--min-file-size", "51200"})
+                  .out,
+              "1\n");
+    EXPECT_EQ(Ok({"profile", "add"}).out, "2\n");
+    Ok({"profile", "set", "2", "--max-dpi", "300", "--animated-gif-only", "1"});
+    Ok({"profile", "rename", "2", "Small"});
+    const QJsonArray profiles = Ok({"profile", "list", "--json"}).json().array();
+    ASSERT_EQ(profiles.size(), 3);
+    EXPECT_EQ(profiles[0]["name"].toString(), "Profile");
+    EXPECT_EQ(profiles[1]["name"].toString(), "Big");
+    EXPECT_EQ(profiles[1]["minWidth"].toInt(), 800);
+    EXPECT_EQ(profiles[1]["minFileSize"].toInt(), 51200);
+    EXPECT_EQ(profiles[1]["getAsf"].toInt(), 1);
+    EXPECT_EQ(profiles[2]["name"].toString(), "Small");
+    EXPECT_EQ(profiles[2]["maxDpi"].toInt(), 300);
+    EXPECT_EQ(profiles[2]["animatedGifOnly"].toInt(), 1);
+    EXPECT_EQ(std::filesystem::file_size(home.File("Snapgarner.prf")), 4u + 3 * 124);
+
+    Ok({"new", project});
+    Ok({"task", "add", project, "--url", "http://example.test/", "--name", "Cats", "--profile", "1"});
+    const CliResult used = Run({"profile", "remove", "1", "--project", project});
+    EXPECT_EQ(used.status, 1);
+    EXPECT_EQ(used.err, "Sorry,can't remove this profile,the task 'Cats' is using it.\n");
+    // A new project's defaults name profile 2.
+    EXPECT_EQ(Run({"profile", "remove", "2", "--project", project}).err,
+              "Sorry,can't remove this profile,the project default option is using it.\n");
+    Ok({"task", "set", project, "0", "--profile", "3"});
+    Ok({"profile", "remove", "2", "--project", project});
+    EXPECT_EQ(Ok({"profile", "list", "--json"}).json().array().size(), 2);
+    EXPECT_EQ(Run({"profile", "remove", "0"}).status, 1);
+    EXPECT_EQ(Run({"profile", "remove", "9"}).status, 1);
+}
+
+TEST_F(CliTest, SettingsListShowsClampedValuesAndHidesTheProxyPassword) {
+    Ok({"settings", "set", "DOWNLOAD", "THREAD", "80"});
+    Ok({"settings", "set", "CONNECTION", "PROXYPORT", "8080x"});
+    Ok({"settings", "set", "CONNECTION", "PROXYPASSWD", "topsecret"});
+    const CliResult list = Ok({"settings", "list", "--json"});
+    EXPECT_EQ(list.json()["threads"].toInt(), 50);
+    EXPECT_EQ(list.json()["proxyPort"].toInt(), 8080);
+    EXPECT_EQ(list.json()["agent"].toString(), "Snapgarner 1.1");
+    EXPECT_EQ(list.out.find("topsecret"), std::string::npos);
+    EXPECT_EQ(Ok({"settings", "get", "DOWNLOAD", "THREAD"}).out, "80\n");
+    const CliResult secret = Run({"settings", "get", "CONNECTION", "PROXYPASSWD"});
+    EXPECT_EQ(secret.status, 1);
+    EXPECT_EQ(secret.out.find("topsecret"), std::string::npos);
+    EXPECT_EQ(Run({"settings", "get", "DOWNLOAD", "NOSUCHKEY"}).status, 1);
+}
+
+TEST_F(CliTest, WrongCommandLinesExitWithTwo) {
+    Ok({"new", project});
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"frobnicate"},
+        {"new"},
+        {"task", "add", project},                                  // no --url
+        {"task", "add", project, "--url", "http://x/", "--page-scope", "4"},
+        {"task", "add", project, "--url", "http://x/", "--levels", "abc"},
+        {"task", "set", project, "1", "--bogus", "1"},
+        {"task", "fly", project},
+        {"profile", "add", "--get-jpg", "2"},
+        {"profile", "add", "--min-color-depth", "256"},
+        {"settings", "get", "DOWNLOAD"},
+        {"set-password", project},
+    };
+    for (const auto& words : wrong) {
+        std::string joined;
+        for (const auto& w : words) joined += w + " ";
+        EXPECT_EQ(Run(words).status, 2) << joined;
+    }
+}
+
+TEST_F(CliTest, FilesThatAreNotProjectsAreRefusedUntouched) {
+    const std::vector<uint8_t> junk = {'C', 'S', 'G', '0', '1', '1', '0', 1, 2, 3};
+    test::WriteBytes(project, junk);
+    const CliResult result = Run({"task", "add", project, "--url", "http://x/"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("not a Snapgarner project"), std::string::npos) << result.err;
+    EXPECT_EQ(test::ReadBytes(project), junk);
+    EXPECT_EQ(Run({"new", project}).status, 1);  // never overwrites an existing file
+    EXPECT_EQ(test::ReadBytes(project), junk);
+}
+
+}  // namespace
+}  // namespace snap
