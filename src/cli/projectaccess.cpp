@@ -52,6 +52,9 @@ void OpenProject(CProjectFile& project, const std::string& path,
     if (asked == Asked::withoutPassword) {
         throw Failure(path + ": the project is protected by a password; give it with --password.");
     }
+    if (project.pictureBaseFailed) {
+        throw Failure(PictureBaseErrorText(project.lastError, project.pictures.path));
+    }
     throw Failure(path + ": " + ProjectErrorText(project.lastError));
 }
 

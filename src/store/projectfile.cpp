@@ -68,6 +68,7 @@ int CProjectFile::OpenPictureBase(bool createNew) {
 
 int CProjectFile::Create(const std::string& path) {
     Close();
+    pictureBaseFailed = false;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         lastError = kErrOpenFile;
@@ -91,6 +92,7 @@ int CProjectFile::Create(const std::string& path) {
     if (!OpenPictureBase(true)) {
         lastError = pictures.lastError;
         Reset();
+        pictureBaseFailed = true;
         return 0;
     }
     return 1;
@@ -98,6 +100,7 @@ int CProjectFile::Create(const std::string& path) {
 
 int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
     Close();
+    pictureBaseFailed = false;
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         lastError = kErrOpenFile;
@@ -144,6 +147,7 @@ int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
     if (!OpenPictureBase(false)) {
         lastError = pictures.lastError;
         Reset();
+        pictureBaseFailed = true;
         return 0;
     }
     return 1;

@@ -69,6 +69,9 @@ public:
     ProjectOptions options = {};
     CPictureBase pictures;
     int lastError = 0;
+    // Set when the last Create or Open failed because of the picture database (lastError is
+    // then its code; PictureBaseErrorText names the file).
+    bool pictureBaseFailed = false;
     bool modified = false;
 
 private:

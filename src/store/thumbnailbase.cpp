@@ -1,14 +1,19 @@
 #include "store/thumbnailbase.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "common/bytes.h"
 #include "common/fileio.h"
+#include "common/fixedtext.h"
+#include "picture/jpegcodec.h"
 
 namespace snap {
 namespace {
@@ -19,13 +24,48 @@ std::string FileIn(const std::string& folder) {
     return (std::filesystem::path(folder) / CThumbnailBase::kFileName).string();
 }
 
+// Reads exactly bytes.size() bytes at offset; false on a short read or an error.
+bool ReadExactlyAt(int fd, std::span<uint8_t> bytes, int64_t offset) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::span<const uint8_t>> ThumbnailEntryAt(std::span<const uint8_t> file,
+                                                         int64_t offset) {
+    if (offset < CThumbnailBase::kHeaderSize || offset > static_cast<int64_t>(file.size()) - 4) {
+        return std::nullopt;
+    }
+    const auto at = static_cast<size_t>(offset);
+    const uint32_t length = LoadLE<uint32_t>(file, at);
+    if (length > kMaxThumbnailBytes || length > file.size() - at - 4) return std::nullopt;
+    return file.subspan(at + 4, length);
+}
+
+std::shared_ptr<ThumbnailHolder> DecodeThumbnail(std::span<const uint8_t> jpeg,
+                                                 const PictureRecord& row) {
+    auto holder = std::make_shared<ThumbnailHolder>();
+    if (!DecodeJpeg(jpeg, holder->bitmap, kMaxThumbnailPixels)) return nullptr;
+    holder->width = row.width;
+    holder->height = row.height;
+    holder->savedName = GetText(row.savedName);
+    holder->fileName = GetText(row.fileName);
+    return holder;
+}
 
 bool CThumbnailBase::WriteHeader() {
     std::array<uint8_t, kHeaderSize> header{};
     std::memcpy(header.data(), kMagic, 7);
     StoreLE<uint32_t>(header, 7, count);
-    return WriteAllAt(fd_, header, 0) && ::fsync(fd_) == 0;
+    return WriteAllAt(fd_, header, 0) && ::fdatasync(fd_) == 0;
 }
 
 void CThumbnailBase::Create(const std::string& folder) {
@@ -40,20 +80,25 @@ void CThumbnailBase::Open(const std::string& folder) {
     count = 0;
     fd_ = ::open(FileIn(folder).c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
-        Create(folder);
+        // Only a missing file is made; one that exists but cannot be opened is left alone.
+        if (errno == ENOENT) Create(folder);
         return;
     }
     std::array<uint8_t, kHeaderSize> header{};
-    const ssize_t got = ::pread(fd_, header.data(), header.size(), 0);
-    if (got >= 7) {
-        if (std::memcmp(header.data(), kMagic, 7) != 0) {
-            Close();  // someone else's file: leave it as it is
-            return;
-        }
-        if (got >= kHeaderSize) count = LoadLE<uint32_t>(header, 7);
+    ssize_t got;
+    do {
+        got = ::pread(fd_, header.data(), header.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got >= 7 && std::memcmp(header.data(), kMagic, 7) != 0) {
+        Close();  // someone else's file: leave it as it is
         return;
     }
-    if (!WriteHeader()) Close();
+    if (got >= kHeaderSize) {
+        count = LoadLE<uint32_t>(header, 7);
+        return;
+    }
+    // Empty, or cut inside the header: complete the header so that entries start at 11.
+    if (got < 0 || !WriteHeader()) Close();
 }
 
 void CThumbnailBase::Close() {
@@ -61,8 +106,50 @@ void CThumbnailBase::Close() {
     fd_ = -1;
 }
 
-void CThumbnailBase::Flush() {
-    if (fd_ >= 0) ::fsync(fd_);
+bool CThumbnailBase::Flush() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+
+int32_t CThumbnailBase::StoreThumbnail(const CBitmap32& image) {
+    if (fd_ < 0) return 0;
+    const auto jpeg = EncodeJpeg(image, kMaxThumbnailBytes);
+    if (!jpeg) return 0;
+    return StoreEntry(*jpeg);
+}
+
+int32_t CThumbnailBase::StoreEntry(std::span<const uint8_t> jpeg) {
+    if (fd_ < 0 || jpeg.empty() || jpeg.size() > kMaxThumbnailBytes) return 0;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return 0;
+    const int64_t offset = info.st_size;
+    // Offsets are 32-bit in the picture records; an entry that could not be addressed is not
+    // written, and one at the start would read as "no thumbnail".
+    if (offset < kHeaderSize ||
+        offset + 4 + static_cast<int64_t>(jpeg.size()) > std::numeric_limits<int32_t>::max()) {
+        return 0;
+    }
+    std::vector<uint8_t> entry(4 + jpeg.size());
+    StoreLE<uint32_t>(entry, 0, static_cast<uint32_t>(jpeg.size()));
+    std::memcpy(entry.data() + 4, jpeg.data(), jpeg.size());
+    if (!WriteAllAt(fd_, entry, offset) || !Flush()) return 0;
+    return static_cast<int32_t>(offset);
+}
+
+std::optional<std::vector<uint8_t>> CThumbnailBase::ReadEntry(int32_t offset) const {
+    if (fd_ < 0 || offset < kHeaderSize) return std::nullopt;
+    std::array<uint8_t, 4> word{};
+    if (!ReadExactlyAt(fd_, word, offset)) return std::nullopt;
+    const uint32_t length = LoadLE<uint32_t>(word, 0);
+    if (length > kMaxThumbnailBytes) return std::nullopt;
+    std::vector<uint8_t> bytes(length);
+    if (!ReadExactlyAt(fd_, bytes, int64_t{offset} + 4)) return std::nullopt;
+    return bytes;
+}
+
+std::shared_ptr<const ThumbnailHolder> CThumbnailBase::LoadThumbnail(const PictureRecord& row) {
+    const auto bytes = ReadEntry(row.thumbOffset);
+    if (!bytes) return nullptr;
+    std::shared_ptr<const ThumbnailHolder> loaded = DecodeThumbnail(*bytes, row);
+    if (loaded) holder_ = loaded;
+    return loaded;
 }
 
 }  // namespace snap

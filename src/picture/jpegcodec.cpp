@@ -1,0 +1,184 @@
+#include "picture/jpegcodec.h"
+
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+
+// The library reports fatal errors through a callback that must not return. It jumps back to
+// the setjmp in the function that called the library. Those functions keep every object with a
+// destructor declared before the setjmp and create none after it, so the jump skips nothing
+// that needs cleaning up; the library's own memory is freed by jpeg_destroy_*.
+
+namespace snap {
+namespace {
+
+// Progressive pictures are read scan by scan over the whole picture; real ones have about ten
+// scans. A hostile file with thousands of tiny scans would keep the decoder busy for minutes.
+constexpr int kMaxScans = 100;
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    bool acceptDamaged;
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+    auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::longjmp(manager->jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level) {
+    auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level >= 0) return;  // trace messages
+    manager->pub.num_warnings++;
+    if (!manager->acceptDamaged) std::longjmp(manager->jump, 1);
+}
+
+void Silent(j_common_ptr) {}
+
+void InstallErrorManager(ErrorManager& manager, bool acceptDamaged) {
+    jpeg_std_error(&manager.pub);
+    manager.pub.error_exit = OnError;
+    manager.pub.emit_message = OnMessage;
+    manager.pub.output_message = Silent;
+    manager.acceptDamaged = acceptDamaged;
+}
+
+void OnProgress(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        OnError(cinfo);
+    }
+}
+
+// Destination of a fixed size: running out of room ends the encoding.
+struct FixedDestination {
+    jpeg_destination_mgr pub;
+    uint8_t* buffer;
+    size_t capacity;
+};
+
+void InitDestination(j_compress_ptr cinfo) {
+    auto* destination = reinterpret_cast<FixedDestination*>(cinfo->dest);
+    destination->pub.next_output_byte = destination->buffer;
+    destination->pub.free_in_buffer = destination->capacity;
+}
+
+boolean DestinationFull(j_compress_ptr cinfo) {
+    OnError(reinterpret_cast<j_common_ptr>(cinfo));
+}
+
+void TermDestination(j_compress_ptr) {}
+
+// Adobe writers store CMYK inverted; that is what nearly every CMYK JPEG on the web holds.
+void CmykRowToBgra(const JSAMPLE* cmyk, uint8_t* bgra, JDIMENSION width) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgra += 4) {
+        const unsigned k = cmyk[3];
+        bgra[0] = static_cast<uint8_t>(cmyk[2] * k / 255);
+        bgra[1] = static_cast<uint8_t>(cmyk[1] * k / 255);
+        bgra[2] = static_cast<uint8_t>(cmyk[0] * k / 255);
+        bgra[3] = 255;
+    }
+}
+
+// The part of DecodeJpeg that talks to the library. Returns false on any failure.
+bool RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixels,
+                bool acceptDamaged) {
+    jpeg_decompress_struct cinfo;
+    ErrorManager errors;
+    jpeg_progress_mgr progress;
+    InstallErrorManager(errors, acceptDamaged);
+    cinfo.err = &errors.pub;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        out.Clear();
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    progress.progress_monitor = OnProgress;
+    cinfo.progress = &progress;
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        int64_t{cinfo.image_width} * int64_t{cinfo.image_height} > maxPixels) {
+        OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    if (!out.Allocate(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height))) {
+        OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
+    JSAMPARRAY cmykRow = nullptr;
+    if (cmyk) {
+        cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                             cinfo.output_width * 4, 1);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        uint8_t* target = out.row(static_cast<int>(cinfo.output_scanline));
+        JSAMPROW row = cmyk ? cmykRow[0] : target;
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+        if (cmyk) CmykRowToBgra(cmykRow[0], target, cinfo.output_width);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// The part of EncodeJpeg that talks to the library. Returns the JPEG's length, or 0.
+size_t RunEncoder(const CBitmap32& bitmap, uint8_t* buffer, size_t capacity) {
+    jpeg_compress_struct cinfo;
+    ErrorManager errors;
+    FixedDestination destination;
+    InstallErrorManager(errors, false);
+    cinfo.err = &errors.pub;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return 0;
+    }
+    jpeg_create_compress(&cinfo);
+    destination.pub.init_destination = InitDestination;
+    destination.pub.empty_output_buffer = DestinationFull;
+    destination.pub.term_destination = TermDestination;
+    destination.buffer = buffer;
+    destination.capacity = capacity;
+    cinfo.dest = &destination.pub;
+    cinfo.image_width = static_cast<JDIMENSION>(bitmap.width());
+    cinfo.image_height = static_cast<JDIMENSION>(bitmap.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        // The library's row type is not const, but it only reads input rows.
+        JSAMPROW row = const_cast<uint8_t*>(bitmap.row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    const size_t length = capacity - destination.pub.free_in_buffer;
+    jpeg_destroy_compress(&cinfo);
+    return length;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> EncodeJpeg(const CBitmap32& bitmap, size_t maxBytes) {
+    if (bitmap.empty() || maxBytes == 0) return std::nullopt;
+    // The library asks for more room as soon as the buffer is full, even after the very last
+    // byte; one spare byte lets a JPEG of exactly maxBytes through.
+    std::vector<uint8_t> buffer(maxBytes + 1);
+    const size_t length = RunEncoder(bitmap, buffer.data(), buffer.size());
+    if (length == 0 || length > maxBytes) return std::nullopt;
+    buffer.resize(length);
+    return buffer;
+}
+
+bool DecodeJpeg(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixels,
+                bool acceptDamaged) {
+    out.Clear();
+    if (bytes.size() < 4) return false;
+    return RunDecoder(bytes, out, maxPixels, acceptDamaged);
+}
+
+}  // namespace snap
