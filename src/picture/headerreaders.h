@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "picture/imageinfo.h"
+
+namespace snap {
+
+// The header readers. Each looks only at the given bytes (a needed byte beyond them answers
+// MoreData) and fills bitsPerPixel, width, height, frames and dpi of info as far as it got.
+// The caller has cleared those fields.
+HeaderAnswer ReadJpegHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
+HeaderAnswer ReadGifHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
+HeaderAnswer ReadBmpHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
+HeaderAnswer ReadPngHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
+HeaderAnswer ReadPcxHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
+HeaderAnswer ReadTiffHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
+
+// Factors from dots per metre and dots per centimetre to dots per inch (1 / 39.36 and
+// 100 / 39.36, the rounding the stored measurements have always used).
+inline constexpr double kMetresPerInch = 0.02540650406504065;
+inline constexpr double kCentimetresPerInch = 2.540650406504065;
+
+}  // namespace snap
