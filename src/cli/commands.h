@@ -22,5 +22,12 @@ int RunSetPassword(CArgs& args);
 int RunTask(CArgs& args);
 int RunProfile(CArgs& args);
 int RunSettings(CArgs& args);
+int RunPictures(CArgs& args);
+int RunPicture(CArgs& args);
+int RunCheck(CArgs& args);
+int RunUncheck(CArgs& args);
+int RunDelete(CArgs& args);
+int RunNotes(CArgs& args);
+int RunThumbnailOf(CArgs& args);
 
 }  // namespace snap::cli

@@ -43,6 +43,19 @@ const Command kCommands[] = {
      "settings set SECTION KEY VALUE",
      RunSettings},
     {"set-password", "set-password FILE.SGP [--password OLD] --new-password NEW", RunSetPassword},
+    {"pictures",
+     "pictures FILE.SGP [--task ID] [--sort KEY] [--desc] [--page N] [--per-page N] [--json]\n"
+     "  KEY: name size type created downloaded notes referrer width height area definition,\n"
+     "    or 1-11 (default: the picture view's last sort); --task 0 is every task",
+     RunPictures},
+    {"picture", "picture FILE.SGP ID [--json]", RunPicture},
+    {"check", "check FILE.SGP ID...", RunCheck},
+    {"uncheck", "uncheck FILE.SGP ID...", RunUncheck},
+    {"delete", "delete FILE.SGP ID...  (removes the picture files)", RunDelete},
+    {"notes", "notes FILE.SGP ID TEXT  (the first 63 bytes are kept)", RunNotes},
+    {"thumbnail-of", "thumbnail-of FILE.SGP ID --out PATH  (the stored JPEG thumbnail)\n"
+     "  (every picture verb also takes --password PW for a protected project)",
+     RunThumbnailOf},
 };
 
 void PrintUsage(FILE* to) {

@@ -1,0 +1,246 @@
+// Verbs on the pictures of a project: pictures, picture, check, uncheck, delete, notes and
+// thumbnail-of. They work on the project's picture database the way the picture views do.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/projectaccess.h"
+#include "common/fileio.h"
+#include "common/fixedtext.h"
+#include "settings/inisettingsstore.h"
+#include "store/appsettings.h"
+#include "store/apppaths.h"
+
+namespace snap::cli {
+namespace {
+
+constexpr long long kMaxPerPage = 500;
+
+const char* const kSortNames[] = {"name",   "size",  "type",   "created", "downloaded", "notes",
+                                  "referrer", "width", "height", "area",    "definition"};
+
+int ParseSortKey(const std::string& text) {
+    for (int key = kSortByName; key <= kSortByDefinition; ++key) {
+        if (text == kSortNames[key - 1]) return key;
+    }
+    if (text == "dpi") return kSortByDefinition;
+    return static_cast<int>(ParseNumber(text, kSortByName, kSortByDefinition, "--sort"));
+}
+
+std::string TimeText(int32_t seconds) {
+    const std::time_t when = seconds;
+    std::tm local {};
+    char text[32] = "";
+    if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+Value RowValue(const PictureRecord& row, bool json) {
+    const auto time = [json](int32_t seconds) { return json ? Value(seconds) : Value(TimeText(seconds)); };
+    Value v;
+    v.Add("pictureId", row.pictureId);
+    v.Add("taskId", row.taskId);
+    v.Add("state", static_cast<int>(row.state));
+    v.Add("fileName", std::string(GetText(row.fileName)));
+    v.Add("savedName", std::string(GetText(row.savedName)));
+    v.Add("notes", std::string(GetText(row.notes)));
+    v.Add("url", row.url);
+    v.Add("nameKey", std::string(GetText(row.nameKey)));
+    v.Add("type", static_cast<int>(row.type));
+    v.Add("typeName", std::string(PictureTypeName(row.type)));
+    v.Add("size", row.size);
+    v.Add("width", row.width);
+    v.Add("height", row.height);
+    v.Add("dpi", row.dpi);
+    v.Add("colorDepth", static_cast<int>(row.colorDepth));
+    v.Add("frames", static_cast<int>(row.frames));
+    v.Add("created", time(row.created));
+    v.Add("downloaded", time(row.downloaded));
+    v.Add("thumbOffset", row.thumbOffset);
+    v.Add("filePos", row.filePos);
+    return v;
+}
+
+int32_t ParseId(const std::string& text) {
+    return static_cast<int32_t>(ParseNumber(text, 1, 0x7fffffff, "picture id"));
+}
+
+// The non-deleted row with the id; throws Failure when there is none.
+PictureRecord FindPicture(CProjectFile& project, int32_t id) {
+    const auto row = project.pictures.rows.FindById(id);
+    if (!row) throw Failure("There is no picture with id " + std::to_string(id) + ".");
+    return *row;
+}
+
+// Applies change to every listed picture and writes it back. Pictures that cannot be changed
+// are reported at the end; the others are changed all the same.
+template <typename Change>
+int ChangeEach(CArgs& args, Change change) {
+    const auto password = args.Option("--password");
+    std::vector<std::string> words = args.Positionals(2, 100000);
+    std::vector<int32_t> ids;
+    for (size_t i = 1; i < words.size(); ++i) ids.push_back(ParseId(words[i]));
+    CProjectFile project;
+    OpenProject(project, words[0], password);
+    std::string failures;
+    for (const int32_t id : ids) {
+        auto row = project.pictures.rows.FindById(id);
+        std::string problem;
+        if (!row) {
+            problem = "there is no picture with this id";
+        } else {
+            problem = change(project, *row);
+            if (problem.empty() && !project.pictures.UpdatePicture(*row, nullptr)) {
+                problem = "the picture database cannot be written";
+            }
+        }
+        if (!problem.empty()) failures += "picture " + std::to_string(id) + ": " + problem + "\n";
+    }
+    if (!failures.empty()) {
+        failures.pop_back();
+        throw Failure(failures);
+    }
+    return 0;
+}
+
+// The view's sort when none is given: the one the picture view keeps in the settings.
+std::pair<int, bool> StoredSort() {
+    CIniSettingsStore store(SettingsFilePath());
+    int key = store.GetInt("DEFAULT", "SORTCOLUMN", kSortByDownloaded);
+    if (!IsPictureSortKey(key)) key = kSortByDownloaded;
+    return {key, store.GetInt("DEFAULT", "SORTTYPE", 1) != 0};
+}
+
+int32_t StoredPerPage() {
+    CIniSettingsStore store(SettingsFilePath());
+    AppSettings settings;
+    (void)LoadSettings(settings, store);
+    return std::clamp<int32_t>(settings.picturesPerPage, 1, kMaxPerPage);
+}
+
+}  // namespace
+
+int RunPictures(CArgs& args) {
+    const auto password = args.Option("--password");
+    const auto task = args.Number("--task", 0, 0x7fffffff);
+    const auto sortText = args.Option("--sort");
+    const bool descending = args.Flag("--desc");
+    const auto page = args.Number("--page", 1, 0x7fffffff);
+    const auto perPageOption = args.Number("--per-page", 1, kMaxPerPage);
+    const bool json = args.Flag("--json");
+    const std::string path = args.Positionals(1, 1)[0];
+
+    auto [key, ascending] = StoredSort();
+    if (sortText) {
+        key = ParseSortKey(*sortText);
+        ascending = true;
+    }
+    if (descending) ascending = false;
+    const int32_t perPage = perPageOption ? static_cast<int32_t>(*perPageOption) : StoredPerPage();
+    const auto filter = static_cast<int32_t>(task.value_or(0));
+
+    CProjectFile project;
+    OpenProject(project, path, password);
+    CPictureList& rows = project.pictures.rows;
+    rows.Sort(ascending, key);
+    const int32_t total = rows.CountForTask(filter);
+    const int32_t pageCount = (total - 1) / perPage + 1;
+    // Like the page number box: a page beyond the last shows the last.
+    const auto current = static_cast<int32_t>(std::min<long long>(page.value_or(1), pageCount));
+    rows.FetchPage(filter, perPage, current);
+
+    Value::Array list;
+    for (const PictureRecord& row : rows.page()) list.push_back(RowValue(row, json));
+    Value result;
+    result.Add("task", filter);
+    result.Add("sort", kSortNames[key - 1]);
+    result.Add("ascending", ascending);
+    result.Add("page", current);
+    result.Add("pageCount", pageCount);
+    result.Add("perPage", perPage);
+    result.Add("total", total);
+    result.Add("pictures", std::move(list));
+    Print(result, json);
+    return 0;
+}
+
+int RunPicture(CArgs& args) {
+    const auto password = args.Option("--password");
+    const bool json = args.Flag("--json");
+    const auto words = args.Positionals(2, 2);
+    const int32_t id = ParseId(words[1]);
+    CProjectFile project;
+    OpenProject(project, words[0], password);
+    Print(RowValue(FindPicture(project, id), json), json);
+    return 0;
+}
+
+int RunCheck(CArgs& args) {
+    return ChangeEach(args, [](CProjectFile&, PictureRecord& row) {
+        row.state = kPictureChecked;
+        return std::string();
+    });
+}
+
+int RunUncheck(CArgs& args) {
+    return ChangeEach(args, [](CProjectFile&, PictureRecord& row) {
+        row.state = kPictureNormal;
+        return std::string();
+    });
+}
+
+int RunDelete(CArgs& args) {
+    return ChangeEach(args, [](CProjectFile& project, PictureRecord& row) {
+        // A saved name that would lead out of the project folder names no file of ours: the
+        // row is marked deleted and nothing outside the folder is touched.
+        const auto file = PictureFilePath(project.folder(), GetText(row.savedName));
+        if (file && ::remove(file->c_str()) != 0 && errno != ENOENT) {
+            return "the file " + file->string() + " cannot be removed: " + std::strerror(errno);
+        }
+        row.state = kPictureDeleted;
+        return std::string();
+    });
+}
+
+int RunNotes(CArgs& args) {
+    const auto password = args.Option("--password");
+    const auto words = args.Positionals(3, 3);
+    const int32_t id = ParseId(words[1]);
+    CProjectFile project;
+    OpenProject(project, words[0], password);
+    PictureRecord row = FindPicture(project, id);
+    SetText(row.notes, words[2], kNotesChars);
+    if (!project.pictures.UpdatePicture(row, nullptr)) {
+        throw Failure("The picture database cannot be written.");
+    }
+    return 0;
+}
+
+int RunThumbnailOf(CArgs& args) {
+    const auto password = args.Option("--password");
+    const auto out = args.Option("--out");
+    const auto words = args.Positionals(2, 2);
+    if (!out) throw UsageError("--out PATH is required");
+    const int32_t id = ParseId(words[1]);
+    CProjectFile project;
+    OpenProject(project, words[0], password);
+    const PictureRecord row = FindPicture(project, id);
+    // Only a thumbnail that reads back as a picture is handed out.
+    const auto bytes = project.pictures.LoadThumbnailBytes(row);
+    if (!bytes || !project.pictures.LoadThumbnail(row)) {
+        throw Failure("Picture " + std::to_string(id) + " has no stored thumbnail.");
+    }
+    if (!WriteFileReplacing(*out, *bytes)) throw Failure("The file " + *out + " cannot be written.");
+    return 0;
+}
+
+}  // namespace snap::cli

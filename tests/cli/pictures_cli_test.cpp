@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "clirunner.h"
+#include "common/fixedtext.h"
+#include "picture/jpegcodec.h"
+#include "store/projectfile.h"
+
+namespace snap {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliResult;
+using test::RunCli;
+
+class PicturesCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Run({"new", project}).status, 0);
+        // Five pictures in tasks 1 and 2, with files in the project folder. Widths make the
+        // width order differ from the order of addition.
+        CProjectFile file;
+        ASSERT_EQ(file.Open(project, {}), 1);
+        const int32_t tasks[] = {1, 2, 1, 2, 1};
+        const int32_t widths[] = {300, 100, 500, 400, 200};
+        CBitmap32 thumb;
+        ASSERT_TRUE(thumb.Allocate(12, 10));
+        for (int i = 0; i < 5; ++i) {
+            PictureFileRecord r = EmptyPictureFileRecord();
+            r.taskId = tasks[i];
+            const std::string saved = "P\\pic" + std::to_string(i + 1) + ".jpg";
+            SetText(r.savedName, saved);
+            SetText(r.fileName, "photo" + std::to_string(i + 1) + ".jpg");
+            SetText(r.url, "http://example.test/page" + std::to_string(i + 1) + ".html");
+            r.width = widths[i];
+            r.height = 50;
+            r.type = 5;
+            ASSERT_TRUE(file.pictures.AddPicture(r, i == 0 ? &thumb : nullptr).has_value());
+            fs::create_directories(work.File("Cats.files/P"));
+            test::WriteBytes(work.File("Cats.files/P/pic" + std::to_string(i + 1) + ".jpg"), {1, 2, 3});
+        }
+    }
+
+    CliResult Run(const std::vector<std::string>& words) { return RunCli(home, words); }
+    CliResult Ok(const std::vector<std::string>& words) {
+        CliResult r = Run(words);
+        EXPECT_EQ(r.status, 0) << words[0] << ": " << r.err;
+        return r;
+    }
+    std::vector<int> PageIds(const std::vector<std::string>& words) {
+        std::vector<int> ids;
+        for (const auto& v : Ok(words).json().object()["pictures"].toArray()) {
+            ids.push_back(v.toObject()["pictureId"].toInt());
+        }
+        return ids;
+    }
+
+    test::TempDir home;
+    test::TempDir work;
+    std::string project = work.File("Cats.SGP");
+};
+
+TEST_F(PicturesCliTest, ListsPagesInTheViewsOrder) {
+    // Default: the picture view's stored sort, by download time ascending.
+    const QJsonObject all = Ok({"pictures", project, "--json"}).json().object();
+    EXPECT_EQ(all["total"].toInt(), 5);
+    EXPECT_EQ(all["pageCount"].toInt(), 1);
+    EXPECT_EQ(all["perPage"].toInt(), 24);
+    EXPECT_EQ(all["sort"].toString(), "downloaded");
+    const QJsonObject first = all["pictures"].toArray()[0].toObject();
+    EXPECT_EQ(first["pictureId"].toInt(), 1);
+    EXPECT_EQ(first["fileName"].toString(), "photo1.jpg");
+    EXPECT_EQ(first["savedName"].toString(), "P\\pic1.jpg");
+    EXPECT_EQ(first["url"].toString(), "http://example.test/page1.html");
+    EXPECT_EQ(first["typeName"].toString(), "JPG");
+    EXPECT_EQ(first["width"].toInt(), 300);
+    EXPECT_EQ(first["thumbOffset"].toInt(), 11);
+    EXPECT_EQ(first["filePos"].toInt(), 19);
+
+    EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--json"}), (std::vector<int>{2, 5, 1, 4, 3}));
+    EXPECT_EQ(PageIds({"pictures", project, "--sort", "8", "--desc", "--json"}), (std::vector<int>{3, 4, 1, 5, 2}));
+    EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--task", "1", "--json"}),
+              (std::vector<int>{5, 1, 3}));
+    EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--per-page", "2", "--page", "2", "--json"}),
+              (std::vector<int>{1, 4}));
+    // A page beyond the last shows the last.
+    const QJsonObject last =
+        Ok({"pictures", project, "--per-page", "2", "--page", "9", "--json"}).json().object();
+    EXPECT_EQ(last["page"].toInt(), 3);
+    EXPECT_EQ(last["pageCount"].toInt(), 3);
+    EXPECT_EQ(last["pictures"].toArray().size(), 1);
+
+    EXPECT_EQ(Run({"pictures", project, "--sort", "colour"}).status, 2);
+    EXPECT_EQ(Run({"pictures", project, "--per-page", "0"}).status, 2);
+    const CliResult text = Ok({"pictures", project, "--task", "2"});
+    EXPECT_NE(text.out.find("fileName: photo2.jpg"), std::string::npos) << text.out;
+}
+
+TEST_F(PicturesCliTest, ChecksNotesAndDeletesPictures) {
+    Ok({"check", project, "1", "3"});
+    EXPECT_EQ(Ok({"picture", project, "3", "--json"}).json().object()["state"].toInt(), 1);
+    Ok({"uncheck", project, "3"});
+    EXPECT_EQ(Ok({"picture", project, "3", "--json"}).json().object()["state"].toInt(), 0);
+    EXPECT_EQ(Ok({"picture", project, "1", "--json"}).json().object()["state"].toInt(), 1);
+
+    Ok({"notes", project, "2", std::string(70, 'n')});
+    EXPECT_EQ(Ok({"picture", project, "2", "--json"}).json().object()["notes"].toString().toStdString(),
+              std::string(63, 'n'));
+
+    ASSERT_TRUE(fs::exists(work.File("Cats.files/P/pic4.jpg")));
+    Ok({"delete", project, "4"});
+    EXPECT_FALSE(fs::exists(work.File("Cats.files/P/pic4.jpg")));
+    EXPECT_EQ(Run({"picture", project, "4"}).status, 1);
+    EXPECT_EQ(Ok({"pictures", project, "--json"}).json().object()["total"].toInt(), 4);
+    // The record stays in the database, marked deleted.
+    EXPECT_EQ(fs::file_size(work.File("Cats.files/SnapInfo.dat")), 19u + 5 * 436);
+
+    // Unknown ids are reported; the known ones are changed all the same.
+    const CliResult partly = Run({"check", project, "4", "5", "77"});
+    EXPECT_EQ(partly.status, 1);
+    EXPECT_NE(partly.err.find("picture 4:"), std::string::npos) << partly.err;
+    EXPECT_NE(partly.err.find("picture 77:"), std::string::npos) << partly.err;
+    EXPECT_EQ(Ok({"picture", project, "5", "--json"}).json().object()["state"].toInt(), 1);
+    EXPECT_EQ(Run({"check", project, "x"}).status, 2);
+}
+
+TEST_F(PicturesCliTest, WritesTheStoredThumbnail) {
+    const std::string out = work.File("thumb.jpg");
+    Ok({"thumbnail-of", project, "1", "--out", out});
+    const std::vector<uint8_t> bytes = test::ReadBytes(out);
+    CBitmap32 decoded;
+    ASSERT_TRUE(DecodeJpeg(bytes, decoded));
+    EXPECT_EQ(decoded.width(), 12);
+    // The file holds exactly the entry's bytes.
+    const std::vector<uint8_t> thumbs = test::ReadBytes(work.File("Cats.files/Thumbnail.dat"));
+    EXPECT_EQ(std::vector<uint8_t>(thumbs.begin() + 15, thumbs.end()), bytes);
+
+    const CliResult none = Run({"thumbnail-of", project, "2", "--out", work.File("none.jpg")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("no stored thumbnail"), std::string::npos) << none.err;
+    EXPECT_FALSE(fs::exists(work.File("none.jpg")));
+    EXPECT_EQ(Run({"thumbnail-of", project, "1"}).status, 2);
+}
+
+TEST_F(PicturesCliTest, AnUnreadablePictureDatabaseIsNamedAndKept) {
+    const std::string base = work.File("Cats.files/SnapInfo.dat");
+    const std::vector<uint8_t> foreign = {'J', 'U', 'N', 'K', 0, 0, 0, 0};
+    test::WriteBytes(base, foreign);
+    const CliResult r = Run({"pictures", project});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(base), std::string::npos) << r.err;
+    EXPECT_EQ(test::ReadBytes(base), foreign);
+}
+
+}  // namespace
+}  // namespace snap
