@@ -22,6 +22,8 @@ int RunSetPassword(CArgs& args);
 int RunTask(CArgs& args);
 int RunProfile(CArgs& args);
 int RunSettings(CArgs& args);
+int RunInspect(CArgs& args);
+int RunUrl(CArgs& args);
 int RunPictures(CArgs& args);
 int RunPicture(CArgs& args);
 int RunCheck(CArgs& args);

@@ -43,6 +43,14 @@ const Command kCommands[] = {
      "settings set SECTION KEY VALUE",
      RunSettings},
     {"set-password", "set-password FILE.SGP [--password OLD] --new-password NEW", RunSetPassword},
+    {"inspect",
+     "inspect PICTURE [--name LINKNAME] [--size DECLARED] [--bytes N] [--profile ID] [--json]\n"
+     "  inspects the first N (default 8192) bytes as a download would be",
+     RunInspect},
+    {"url",
+     "url parse URL [--json]\n"
+     "url resolve PAGEURL LINK",
+     RunUrl},
     {"pictures",
      "pictures FILE.SGP [--task ID] [--sort KEY] [--desc] [--page N] [--per-page N] [--json]\n"
      "  KEY: name size type created downloaded notes referrer width height area definition,\n"
