@@ -1,0 +1,108 @@
+#include "crawl/linkbase.h"
+
+#include <new>
+
+#include "crawl/extensionclass.h"
+
+namespace snap {
+namespace {
+
+Md5Digest Fingerprint(const LinkItem& link) {
+    std::string bytes;
+    bytes.reserve(link.url.size() + link.postData.size());
+    bytes += link.url;
+    bytes += link.postData;
+    return Md5(bytes);
+}
+
+// Queued texts keep no spare capacity: millions of links may wait at once.
+LinkItem Shrunk(LinkItem link) {
+    link.url.shrink_to_fit();
+    link.description.shrink_to_fit();
+    link.postData.shrink_to_fit();
+    link.referrer.shrink_to_fit();
+    return link;
+}
+
+}  // namespace
+
+void CLinkBase::CountQueued(bool picture, int delta) {
+    (picture ? stats_.picturesQueued : stats_.pagesQueued).fetch_add(delta);
+}
+
+void CLinkBase::ClearLocked() {
+    queue_.clear();
+    queue_.shrink_to_fit();
+    visited_.Clear();
+    queuedCount = 0;
+    rules_.ResetCaches();
+}
+
+void CLinkBase::Clear() {
+    std::lock_guard lock(queueLock);
+    ClearLocked();
+}
+
+void CLinkBase::SetCrawlEntries(std::vector<CrawlEntry> entries) {
+    std::lock_guard lock(queueLock);
+    rules_.SetCrawlEntries(std::move(entries));
+}
+
+int CLinkBase::AddLink(const LinkItem& link) {
+    if (closed) return 0;
+    LinkItem item = link;
+    const size_t hash = item.url.rfind('#');
+    if (hash == 0) return 0;
+    if (hash != std::string::npos) item.url.resize(hash);
+    if (item.url.find("//") == std::string::npos) item.url.insert(0, "http://");
+    item.kind = 0;
+
+    std::lock_guard lock(queueLock);
+    const int answer = rules_.AcceptLink(item.url, item.referrer, item.taskId, item.level, 0);
+    if (answer == kRefused) return 0;
+    try {
+        if (!visited_.Insert(Fingerprint(item))) return 0;
+        if (answer == kPicture) {
+            queue_.push_front(Shrunk(std::move(item)));
+        } else {
+            queue_.push_back(Shrunk(std::move(item)));
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    ++queuedCount;
+    CountQueued(answer == kPicture, +1);
+    return 1;
+}
+
+LinkItem CLinkBase::TakeLink() {
+    LinkItem none;
+    none.taskId = -2;
+    std::lock_guard lock(queueLock);
+    if (queue_.empty() || closed) return none;
+    try {
+        LinkItem front = queue_.front();
+        queue_.pop_front();
+        --queuedCount;
+        CountQueued(ExtensionClass(front.url) > kLastPageClass, -1);
+        return front;
+    } catch (const std::bad_alloc&) {
+        none.taskId = -1;
+        return none;
+    }
+}
+
+void CLinkBase::PutBack(const LinkItem& link) {
+    const int cls = ExtensionClass(link.url);
+    if (cls == 0) return;
+    std::lock_guard lock(queueLock);
+    try {
+        queue_.push_front(Shrunk(link));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    ++queuedCount;
+    CountQueued(cls > kLastPageClass, +1);
+}
+
+}  // namespace snap
