@@ -21,6 +21,10 @@ public:
 
     [[nodiscard]] const std::vector<Md5Digest>& inOrder() const { return order_; }
     [[nodiscard]] size_t size() const { return order_.size(); }
+    // Bytes held by the fingerprints and their index, spare capacity included.
+    [[nodiscard]] size_t memoryBytes() const {
+        return order_.capacity() * sizeof(Md5Digest) + slots_.capacity() * sizeof(uint32_t);
+    }
 
 private:
     [[nodiscard]] size_t SlotOf(const Md5Digest& fingerprint) const;
