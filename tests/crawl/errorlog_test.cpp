@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 #include "crawl/errorlog.h"
@@ -14,6 +14,19 @@ namespace {
 std::string ReadText(const std::string& path) {
     const std::vector<uint8_t> bytes = test::ReadBytes(path);
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Replaces every quoted "YYYY-MM-DD HH:MM" by "TIME" (after checking its shape).
+std::string MaskTimes(std::string text) {
+    for (size_t at = 0; (at = text.find("\",\"", at)) != std::string::npos; ++at) {
+        const size_t start = at + 3;
+        if (start + 16 >= text.size() || text[start + 16] != '"') continue;
+        const std::string value = text.substr(start, 16);
+        bool shaped = value[4] == '-' && value[7] == '-' && value[10] == ' ' && value[13] == ':';
+        for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) shaped = shaped && std::isdigit(static_cast<unsigned char>(value[i]));
+        if (shaped) text.replace(start, 16, "TIME");
+    }
+    return text;
 }
 
 class ErrorLogTest : public ::testing::Test {
@@ -39,17 +52,11 @@ TEST_F(ErrorLogTest, RowsAreQuotedAndStartWithALineBreak) {
     log.CloseLog();
     EXPECT_EQ(log.LogError(test::Link("http://example.test/late.jpg"), 404), 0);
 
-    const std::string time = R"("\d{4}-\d\d-\d\d \d\d:\d\d")";
-    const std::regex expected(
-        "URL,Type,Time,Error,Level,Referrer"
-        "\r\n\"http://example.test/photo.jpg\\?size=2\",\"JPG\"," + time +
-        ",\"404:Object not found\",\"2\",\"R\""
-        "\r\n\"http://example.test/dir/\",\"\"," + time +
-        ",\"Can't connect to the server\",\"0\",\"\""
-        "\r\n\"http://example.test/a\"\"b.gif\",\"GIF\"," + time +
-        ",\"Download timeout\",\"1\",\"say \"\"hi\"\"\"");
-    const std::string text = ReadText(path);
-    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+    EXPECT_EQ(MaskTimes(ReadText(path)),
+              "URL,Type,Time,Error,Level,Referrer"
+              "\r\n\"http://example.test/photo.jpg?size=2\",\"JPG\",\"TIME\",\"404:Object not found\",\"2\",\"R\""
+              "\r\n\"http://example.test/dir/\",\"\",\"TIME\",\"Can't connect to the server\",\"0\",\"\""
+              "\r\n\"http://example.test/a\"\"b.gif\",\"GIF\",\"TIME\",\"Download timeout\",\"1\",\"say \"\"hi\"\"\"");
 }
 
 TEST_F(ErrorLogTest, RowsOfConcurrentWorkersNeverInterleave) {
@@ -64,13 +71,15 @@ TEST_F(ErrorLogTest, RowsOfConcurrentWorkersNeverInterleave) {
     }
     for (auto& worker : workers) worker.join();
     log.CloseLog();
-    const std::string text = ReadText(path);
-    const std::regex row("\"http://example.test/(a+|b+|c+|d+)\\.jpg\",\"JPG\",\"[^\"]*\",\"404:Object not found\",\"1\",\"http://example.test/index.html\"");
+    const std::string text = MaskTimes(ReadText(path));
     size_t rows = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; ++rows) {
         const size_t next = text.find("\r\n", at + 2);
         const std::string line = text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
-        ASSERT_TRUE(std::regex_match(line, row)) << line;
+        const std::string name = line.substr(21, 200);
+        ASSERT_EQ(name, std::string(200, name[0])) << line;
+        ASSERT_EQ(line, "\"http://example.test/" + name +
+                            ".jpg\",\"JPG\",\"TIME\",\"404:Object not found\",\"1\",\"http://example.test/index.html\"");
         at = next;
     }
     EXPECT_EQ(rows, 2000u);
