@@ -23,17 +23,22 @@ void Inspect(benchmark::State& state, const std::vector<uint8_t>& bytes, const c
         benchmark::DoNotOptimize(info.InspectHeader(name, bytes));
         benchmark::DoNotOptimize(info.storageName.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(bytes.size()));
 }
 
-void BM_InspectJpeg(benchmark::State& state) { Inspect(state, To8K(snap::test::MakeJpeg({})), "a.jpg"); }
+void BM_InspectJpeg(benchmark::State& state) {
+    Inspect(state, To8K(snap::test::MakeJpeg({})), "a.jpg");
+}
 void BM_InspectJpegFrameOutOfReach(benchmark::State& state) {
     // Many small segments before the frame header: the longest walk over markers.
     std::vector<uint8_t> jpeg = {0xFF, 0xD8};
     while (jpeg.size() + 6 <= 8192) jpeg.insert(jpeg.end(), {0xFF, 0xFE, 0x00, 0x04, 0x20, 0x20});
     Inspect(state, To8K(jpeg), "a.jpg");
 }
-void BM_InspectGif(benchmark::State& state) { Inspect(state, To8K(snap::test::MakeGif({.frames = 2})), "a.gif"); }
+void BM_InspectGif(benchmark::State& state) {
+    Inspect(state, To8K(snap::test::MakeGif({.frames = 2})), "a.gif");
+}
 void BM_InspectGifOneLongFrame(benchmark::State& state) {
     // One image whose data fills the buffer in one-byte sub-blocks.
     std::vector<uint8_t> gif = snap::test::MakeGif({.frames = 0, .trailer = false});
@@ -41,10 +46,18 @@ void BM_InspectGifOneLongFrame(benchmark::State& state) {
     while (gif.size() + 2 <= 8192) gif.insert(gif.end(), {0x01, 0x00});
     Inspect(state, To8K(gif), "a.gif");
 }
-void BM_InspectBmp(benchmark::State& state) { Inspect(state, To8K(snap::test::MakeBmp(800, 600, 24, 3780)), "a.bmp"); }
-void BM_InspectPng(benchmark::State& state) { Inspect(state, To8K(snap::test::MakePng(800, 600, 8, 6)), "a.png"); }
-void BM_InspectPcx(benchmark::State& state) { Inspect(state, To8K(snap::test::MakePcx(0, 0, 799, 599, 8, 3, 72)), "a.pcx"); }
-void BM_InspectTiff(benchmark::State& state) { Inspect(state, To8K(snap::test::MakeTiff({})), "a.tif"); }
+void BM_InspectBmp(benchmark::State& state) {
+    Inspect(state, To8K(snap::test::MakeBmp(800, 600, 24, 3780)), "a.bmp");
+}
+void BM_InspectPng(benchmark::State& state) {
+    Inspect(state, To8K(snap::test::MakePng(800, 600, 8, 6)), "a.png");
+}
+void BM_InspectPcx(benchmark::State& state) {
+    Inspect(state, To8K(snap::test::MakePcx(0, 0, 799, 599, 8, 3, 72)), "a.pcx");
+}
+void BM_InspectTiff(benchmark::State& state) {
+    Inspect(state, To8K(snap::test::MakeTiff({})), "a.tif");
+}
 void BM_InspectPage(benchmark::State& state) {
     std::vector<uint8_t> page(8192, 'x');
     const char html[] = "<html><head><title>t</title></head>";

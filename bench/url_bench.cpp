@@ -12,13 +12,15 @@ namespace {
 
 void BM_ParseShort(benchmark::State& state) {
     snap::CURLParser url;
-    for (auto _ : state) benchmark::DoNotOptimize(url.Parse("http://example.test/gallery/cats/a.jpg"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(url.Parse("http://example.test/gallery/cats/a.jpg"));
 }
 
 void BM_ParseEscapedWithDots(benchmark::State& state) {
     snap::CURLParser url;
-    const std::string text = "https://anna:pw@pictures.example.test:8443/my albums/2024/./summer/../winter/"
-                             "snow day [1].jpg?size=large&from=/a/../b#top";
+    const std::string text =
+        "https://anna:pw@pictures.example.test:8443/my albums/2024/./summer/../winter/"
+        "snow day [1].jpg?size=large&from=/a/../b#top";
     for (auto _ : state) benchmark::DoNotOptimize(url.Parse(text));
 }
 
@@ -33,10 +35,18 @@ void Resolve(benchmark::State& state, const char* link) {
     for (auto _ : state) benchmark::DoNotOptimize(resolver.ResolveLink(link));
 }
 
-void BM_ResolveRelative(benchmark::State& state) { Resolve(state, "../dogs/thumbs/a.jpg"); }
-void BM_ResolveRootRelative(benchmark::State& state) { Resolve(state, "/images/b.gif?x=1"); }
-void BM_ResolveAbsolute(benchmark::State& state) { Resolve(state, "http://cdn.example.test/p/c.png"); }
-void BM_ResolveScript(benchmark::State& state) { Resolve(state, "javascript:openWindow('big.jpg')"); }
+void BM_ResolveRelative(benchmark::State& state) {
+    Resolve(state, "../dogs/thumbs/a.jpg");
+}
+void BM_ResolveRootRelative(benchmark::State& state) {
+    Resolve(state, "/images/b.gif?x=1");
+}
+void BM_ResolveAbsolute(benchmark::State& state) {
+    Resolve(state, "http://cdn.example.test/p/c.png");
+}
+void BM_ResolveScript(benchmark::State& state) {
+    Resolve(state, "javascript:openWindow('big.jpg')");
+}
 
 BENCHMARK(BM_ParseShort);
 BENCHMARK(BM_ParseEscapedWithDots);

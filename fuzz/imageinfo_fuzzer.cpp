@@ -24,12 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr std::string_view kNames[] = {"photo.jpg", "page.php", "image", ""};
     // The first byte picks the name and the declared size; the rest is the response.
     const std::string_view name = size > 0 ? kNames[data[0] % 4] : kNames[0];
-    const std::span<const uint8_t> bytes = size > 0 ? std::span(data + 1, size - 1) : std::span<const uint8_t>();
+    const std::span<const uint8_t> bytes =
+        size > 0 ? std::span(data + 1, size - 1) : std::span<const uint8_t>();
 
     snap::CImageInfo info;
     info.fileSize = static_cast<uint32_t>(size * 7);
     (void)info.InspectHeader(name, bytes);
-    Check(snap::ImageTypeName(info.type) != "Unrecognised" || info.type == snap::ImageType::Unrecognised);
+    Check(snap::ImageTypeName(info.type) != "Unrecognised" ||
+          info.type == snap::ImageType::Unrecognised);
     if (IsStoredType(info.type)) {
         Check(info.storageName.size() >= 25 && info.storageName.size() <= 26);
         Check(info.storageName[1] == '\\');

@@ -55,7 +55,8 @@ int RunInspect(CArgs& args) {
         profile = *found;
     }
 
-    const std::vector<uint8_t> bytes = ReadStart(path, static_cast<size_t>(count.value_or(CImageInfo::kMaxInspected)));
+    const std::vector<uint8_t> bytes =
+        ReadStart(path, static_cast<size_t>(count.value_or(CImageInfo::kMaxInspected)));
     CImageInfo info;
     info.fileSize = size ? static_cast<uint32_t>(*size) : FileSizeOf(path);
     (void)info.InspectHeader(name ? *name : std::filesystem::path(path).filename().string(), bytes);

@@ -51,7 +51,8 @@ Pieces Dissect(std::string_view text) {
 std::string MergePaths(const Pieces& base, std::string_view relative) {
     if (base.hasNetLoc && base.path.empty()) return "/" + std::string(relative);
     const size_t slash = base.path.rfind('/');
-    std::string merged(slash == std::string_view::npos ? std::string_view() : base.path.substr(0, slash + 1));
+    std::string merged(slash == std::string_view::npos ? std::string_view()
+                                                       : base.path.substr(0, slash + 1));
     merged += relative;
     return merged;
 }

@@ -14,7 +14,7 @@ namespace snap {
 // the code sees the previous URL. Owned by one object (the link rules, a transfer object) and
 // used by one thread; no locking.
 class CURLParser {
-public:
+  public:
     // Components live in 256-byte buffers: at most 255 characters. A longer one is refused.
     static constexpr size_t kMaxComponent = 255;
 
@@ -28,12 +28,12 @@ public:
     std::string url;  // the text last given to Parse, possibly completed with "http://"
     SchemeKind serviceType = SchemeKind::Unrecognised;  // of the last successful parse
     std::string host;
-    uint16_t port = 0;  // explicit, or the scheme's default (80, 443, 21; 0 for file)
-    std::string object;  // path, query and fragment; empty when the URL has no path
+    uint16_t port = 0;     // explicit, or the scheme's default (80, 443, 21; 0 for file)
+    std::string object;    // path, query and fragment; empty when the URL has no path
     std::string userName;  // the URL's own account; the transfer layer may replace both
     std::string password;
     std::string directory;  // the object up to its last '/', always ending with '/'
-    std::string referrer;  // not set by Parse; the transfer layer keeps the referring page here
+    std::string referrer;   // not set by Parse; the transfer layer keeps the referring page here
 };
 
 }  // namespace snap

@@ -23,7 +23,9 @@ constexpr std::array<SchemeInfo, 7> kSchemes = {{
     {"mailto", SchemeKind::Mailto, 0, false},
 }};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -58,8 +60,18 @@ bool HasControlOrSpace(std::string_view text) {
 bool IsUnsafe(unsigned char b) {
     if (b <= 0x20 || b >= 0x7F) return true;
     switch (b) {
-        case '<': case '>': case '"': case '{': case '}': case '|':
-        case '\\': case '^': case '~': case '[': case ']': case '`':
+        case '<':
+        case '>':
+        case '"':
+        case '{':
+        case '}':
+        case '|':
+        case '\\':
+        case '^':
+        case '~':
+        case '[':
+        case ']':
+        case '`':
             return true;
         default:
             return false;

@@ -29,7 +29,7 @@ struct UrlParts {
     SchemeKind kind = SchemeKind::Unrecognised;
     std::string userName;
     std::string password;
-    std::string host;  // as written; an IPv6 literal keeps its brackets
+    std::string host;   // as written; an IPv6 literal keeps its brackets
     uint16_t port = 0;  // the explicit port, else the scheme's default (0 for file, news, mailto)
     bool explicitPort = false;
     // Path, query and fragment. The path (up to the first '?' or '#') is canonical: dot

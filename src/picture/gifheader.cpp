@@ -8,7 +8,9 @@ namespace snap {
 namespace {
 
 // Bytes of a colour table whose size field (the low three bits of flags) is given.
-size_t ColourTableBytes(uint8_t flags) { return size_t{3} << ((flags & 7) + 1); }
+size_t ColourTableBytes(uint8_t flags) {
+    return size_t{3} << ((flags & 7) + 1);
+}
 
 // Skips data sub-blocks (a size byte and that many bytes) up to and including the size 0.
 // False when they run past the inspected bytes.

@@ -33,12 +33,18 @@ struct TypeInfo {
 };
 
 constexpr TypeInfo kTypes[] = {
-    {ImageType::Unrecognised, "Unrecognised", ""}, {ImageType::Gif, "Gif", ".gif"},
-    {ImageType::Bmp, "Bmp", ".bmp"},               {ImageType::Png, "Png", ".png"},
-    {ImageType::Jpeg, "Jpeg", ".jpg"},             {ImageType::Avi, "Avi", ".avi"},
-    {ImageType::Mpeg, "Mpeg", ".mpg"},             {ImageType::Tiff, "Tiff", ".tif"},
-    {ImageType::Pcx, "Pcx", ".pcx"},               {ImageType::Mov, "Mov", ".mov"},
-    {ImageType::Rm, "Rm", ".rm"},                  {ImageType::Asf, "Asf", ".asf"},
+    {ImageType::Unrecognised, "Unrecognised", ""},
+    {ImageType::Gif, "Gif", ".gif"},
+    {ImageType::Bmp, "Bmp", ".bmp"},
+    {ImageType::Png, "Png", ".png"},
+    {ImageType::Jpeg, "Jpeg", ".jpg"},
+    {ImageType::Avi, "Avi", ".avi"},
+    {ImageType::Mpeg, "Mpeg", ".mpg"},
+    {ImageType::Tiff, "Tiff", ".tif"},
+    {ImageType::Pcx, "Pcx", ".pcx"},
+    {ImageType::Mov, "Mov", ".mov"},
+    {ImageType::Rm, "Rm", ".rm"},
+    {ImageType::Asf, "Asf", ".asf"},
     {ImageType::Page, "Page", ""},
 };
 
@@ -49,7 +55,9 @@ const TypeInfo* FindType(ImageType type) {
     return nullptr;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Signatures, tested in this order at offset 0; the first that matches decides.
 enum class Sniffed : uint8_t { Bmp, Gif, Tiff, Jpeg, Png, Pcx, Program, Mpeg, Avi, Rm, Asf, None };
@@ -110,18 +118,29 @@ struct Reader {
 // The reader of a sniffed picture type, or none for types decided by signature alone.
 Reader ReaderFor(Sniffed sniffed) {
     switch (sniffed) {
-        case Sniffed::Bmp: return {ImageType::Bmp, ReadBmpHeader};
-        case Sniffed::Gif: return {ImageType::Gif, ReadGifHeader};
-        case Sniffed::Tiff: return {ImageType::Tiff, ReadTiffHeader};
-        case Sniffed::Jpeg: return {ImageType::Jpeg, ReadJpegHeader};
-        case Sniffed::Png: return {ImageType::Png, ReadPngHeader};
-        case Sniffed::Pcx: return {ImageType::Pcx, ReadPcxHeader};
-        case Sniffed::Mpeg: return {ImageType::Mpeg, nullptr};
-        case Sniffed::Avi: return {ImageType::Avi, nullptr};
-        case Sniffed::Rm: return {ImageType::Rm, nullptr};
-        case Sniffed::Asf: return {ImageType::Asf, nullptr};
+        case Sniffed::Bmp:
+            return {ImageType::Bmp, ReadBmpHeader};
+        case Sniffed::Gif:
+            return {ImageType::Gif, ReadGifHeader};
+        case Sniffed::Tiff:
+            return {ImageType::Tiff, ReadTiffHeader};
+        case Sniffed::Jpeg:
+            return {ImageType::Jpeg, ReadJpegHeader};
+        case Sniffed::Png:
+            return {ImageType::Png, ReadPngHeader};
+        case Sniffed::Pcx:
+            return {ImageType::Pcx, ReadPcxHeader};
+        case Sniffed::Mpeg:
+            return {ImageType::Mpeg, nullptr};
+        case Sniffed::Avi:
+            return {ImageType::Avi, nullptr};
+        case Sniffed::Rm:
+            return {ImageType::Rm, nullptr};
+        case Sniffed::Asf:
+            return {ImageType::Asf, nullptr};
         case Sniffed::Program:
-        case Sniffed::None: break;
+        case Sniffed::None:
+            break;
     }
     return {ImageType::Unrecognised, nullptr};
 }
@@ -217,17 +236,28 @@ bool PassesProfile(const ImageHeaderInfo& info, const ProfileRecord& profile) {
     if (u(profile.maxDpi) != 0 && info.dpi > u(profile.maxDpi)) return false;
 
     switch (info.type) {
-        case ImageType::Gif: return profile.getGif && (!profile.animatedGifOnly || info.frames > 1);
-        case ImageType::Jpeg: return profile.getJpg;
-        case ImageType::Bmp: return profile.getBmp;
-        case ImageType::Tiff: return profile.getTif;
-        case ImageType::Pcx: return profile.getPcx;
-        case ImageType::Png: return profile.getPng;
-        case ImageType::Avi: return profile.getAvi;
-        case ImageType::Mpeg: return profile.getMpg;
-        case ImageType::Asf: return profile.getAsf;
-        case ImageType::Rm: return profile.getRm;
-        default: return false;  // Mov, Unrecognised, Page
+        case ImageType::Gif:
+            return profile.getGif && (!profile.animatedGifOnly || info.frames > 1);
+        case ImageType::Jpeg:
+            return profile.getJpg;
+        case ImageType::Bmp:
+            return profile.getBmp;
+        case ImageType::Tiff:
+            return profile.getTif;
+        case ImageType::Pcx:
+            return profile.getPcx;
+        case ImageType::Png:
+            return profile.getPng;
+        case ImageType::Avi:
+            return profile.getAvi;
+        case ImageType::Mpeg:
+            return profile.getMpg;
+        case ImageType::Asf:
+            return profile.getAsf;
+        case ImageType::Rm:
+            return profile.getRm;
+        default:
+            return false;  // Mov, Unrecognised, Page
     }
 }
 

@@ -37,9 +37,9 @@ struct ImageHeaderInfo {
     uint16_t bitsPerPixel = 0;
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t frames = 0;  // GIF: 0, 1, or 2 for two or more (animated)
+    uint32_t frames = 0;    // GIF: 0, 1, or 2 for two or more (animated)
     uint32_t fileSize = 0;  // the declared length, or the bytes received for small responses
-    uint32_t dpi = 0;  // 0 when not determined
+    uint32_t dpi = 0;       // 0 when not determined
     // The content-derived relative file name ("X\" + 20 characters + extension), made for
     // picture and video types; empty for Page and Unrecognised.
     std::string storageName;
@@ -52,7 +52,7 @@ enum class HeaderAnswer : uint8_t { Read, MoreData, NotThisFormat, Corrupt };
 // The header inspector of one transfer object: it recognises a response from its first bytes,
 // measures it and names it by its content. Reused for every response of its thread; not shared.
 class CImageInfo : public ImageHeaderInfo {
-public:
+  public:
     // At most this many bytes of a response are inspected.
     static constexpr size_t kMaxInspected = 8192;
     static constexpr size_t kMaxSourceName = 63;
@@ -66,7 +66,7 @@ public:
     // or Read when the content was decided by its signature or name alone; callers read type.
     HeaderAnswer InspectHeader(std::string_view name, std::span<const uint8_t> bytes);
 
-private:
+  private:
     void MakeStorageName(std::span<const uint8_t> bytes);
 
     std::vector<uint8_t> work_;  // the size text and the inspected bytes

@@ -41,7 +41,8 @@ HeaderAnswer ReadBmpHeader(std::span<const uint8_t> b, ImageHeaderInfo& info) {
         info.width = LoadLEOrZero<uint32_t>(b, 18);
         // A negative height marks rows stored top-down; the size is its magnitude.
         const int32_t height = LoadLEOrZero<int32_t>(b, 22);
-        info.height = height < 0 ? 0u - static_cast<uint32_t>(height) : static_cast<uint32_t>(height);
+        info.height =
+            height < 0 ? 0u - static_cast<uint32_t>(height) : static_cast<uint32_t>(height);
         info.bitsPerPixel = LoadLEOrZero<uint16_t>(b, 28);
         // A negative resolution is no measurement: it stays "not determined".
         const int32_t pixelsPerMetre = LoadLEOrZero<int32_t>(b, 38);
@@ -62,12 +63,23 @@ HeaderAnswer ReadPngHeader(std::span<const uint8_t> b, ImageHeaderInfo& info) {
     const uint32_t depth = b[24];
     uint32_t bits = 0;
     switch (b[25]) {  // colour type
-        case 0: bits = depth; break;  // grey
-        case 2: bits = 3 * depth; break;  // RGB
-        case 3: bits = 8; break;  // palette
-        case 4: bits = 2 * depth; break;  // grey and alpha
-        case 6: bits = 4 * depth; break;  // RGBA
-        default: return HeaderAnswer::NotThisFormat;
+        case 0:
+            bits = depth;
+            break;  // grey
+        case 2:
+            bits = 3 * depth;
+            break;  // RGB
+        case 3:
+            bits = 8;
+            break;  // palette
+        case 4:
+            bits = 2 * depth;
+            break;  // grey and alpha
+        case 6:
+            bits = 4 * depth;
+            break;  // RGBA
+        default:
+            return HeaderAnswer::NotThisFormat;
     }
     info.width = LoadBE32(b, 16);
     info.height = LoadBE32(b, 20);

@@ -25,14 +25,15 @@ constexpr int kTagsWanted = 7;
 constexpr size_t kMaxData = 63;
 
 class CTiffBytes {
-public:
+  public:
     CTiffBytes(std::span<const uint8_t> bytes, bool little) : b_(bytes), little_(little) {}
 
     [[nodiscard]] uint16_t U16(const uint8_t* p) const {
         return static_cast<uint16_t>(little_ ? p[0] | p[1] << 8 : p[0] << 8 | p[1]);
     }
     [[nodiscard]] uint32_t U32(const uint8_t* p) const {
-        return little_ ? uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24
+        return little_ ? uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                             uint32_t{p[3]} << 24
                        : uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
     }
     [[nodiscard]] uint16_t U16At(size_t at) const { return U16(b_.data() + at); }
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] size_t size() const { return b_.size(); }
     [[nodiscard]] const uint8_t* data() const { return b_.data(); }
 
-private:
+  private:
     std::span<const uint8_t> b_;
     bool little_;
 };
@@ -49,11 +50,17 @@ private:
 // whose entries are not read.
 size_t FieldTypeSize(uint16_t type) {
     switch (type) {
-        case 1: case 2: return 1;
-        case 3: return 2;
-        case 4: return 4;
-        case 5: return 8;
-        default: return 0;
+        case 1:
+        case 2:
+            return 1;
+        case 3:
+            return 2;
+        case 4:
+            return 4;
+        case 5:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -72,7 +79,8 @@ struct TiffState {
 // Copies the data of an entry at entry into data (at most kMaxData bytes, inside the entry
 // when they fit in 4, else at the offset the entry gives). False when they lie beyond the
 // inspected bytes.
-bool EntryData(const CTiffBytes& t, size_t entry, uint16_t type, uint32_t count, uint8_t (&data)[64]) {
+bool EntryData(const CTiffBytes& t, size_t entry, uint16_t type, uint32_t count,
+               uint8_t (&data)[64]) {
     const uint64_t typeSize = FieldTypeSize(type);
     uint64_t size = typeSize * count;
     if (size == 0) size = typeSize;
@@ -88,8 +96,8 @@ bool EntryData(const CTiffBytes& t, size_t entry, uint16_t type, uint32_t count,
     return true;
 }
 
-void ReadBitsPerSample(const CTiffBytes& t, uint16_t type, uint32_t count, const uint8_t (&data)[64],
-                       TiffState& s) {
+void ReadBitsPerSample(const CTiffBytes& t, uint16_t type, uint32_t count,
+                       const uint8_t (&data)[64], TiffState& s) {
     const size_t width = type == 3 ? 2 : 4;
     const size_t values = std::min<uint64_t>(count, sizeof data / width);
     s.bitsSum = 0;
@@ -105,7 +113,8 @@ uint32_t ResolutionDpi(const TiffState& s) {
     if (s.resolutionUnit == 2) return s.xNumerator / s.xDenominator;
     if (s.resolutionUnit == 3) {
         const double dpi = static_cast<double>(s.xNumerator) / s.xDenominator * kCentimetresPerInch;
-        return dpi >= 4294967295.0 ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(dpi);
+        return dpi >= 4294967295.0 ? std::numeric_limits<uint32_t>::max()
+                                   : static_cast<uint32_t>(dpi);
     }
     return 0;
 }
@@ -138,10 +147,18 @@ HeaderAnswer ReadTiffHeader(std::span<const uint8_t> b, ImageHeaderInfo& info) {
         const uint32_t count = t.U32At(entry + 4);
         const uint32_t value = type == 3 ? t.U16At(entry + 8) : t.U32At(entry + 8);
         switch (tag) {
-            case kImageWidth: info.width = value; break;
-            case kImageLength: info.height = value; break;
-            case kSamplesPerPixel: s.samplesPerPixel = value; break;
-            case kResolutionUnit: s.resolutionUnit = value; break;
+            case kImageWidth:
+                info.width = value;
+                break;
+            case kImageLength:
+                info.height = value;
+                break;
+            case kSamplesPerPixel:
+                s.samplesPerPixel = value;
+                break;
+            case kResolutionUnit:
+                s.resolutionUnit = value;
+                break;
             case kBitsPerSample:
             case kXResolution:
             case kYResolution: {
@@ -159,7 +176,8 @@ HeaderAnswer ReadTiffHeader(std::span<const uint8_t> b, ImageHeaderInfo& info) {
                 }
                 break;
             }
-            default: continue;
+            default:
+                continue;
         }
         ++handled;
     }

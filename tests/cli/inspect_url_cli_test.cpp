@@ -11,7 +11,7 @@ using test::CliResult;
 using test::RunCli;
 
 class InspectUrlCliTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir home;
     test::TempDir work;
 
@@ -25,9 +25,10 @@ protected:
 
 // 640 x 480, JFIF at 28 dots per centimetre, 3 components, padded to 10000 bytes.
 std::vector<uint8_t> Jpeg() {
-    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 2, 2, 0, 28, 0, 28, 0, 0,
-                              0xFF, 0xC0, 0, 17, 8, 0x01, 0xE0, 0x02, 0x80, 3,
-                              1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0, 0xFF, 0xD9};
+    std::vector<uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0,    16,   'J',  'F', 'I', 'F',  0,
+                              1,    2,    2,    0,    28,   0,    28,   0,   0,   0xFF, 0xC0,
+                              0,    17,   8,    0x01, 0xE0, 0x02, 0x80, 3,   1,   0x11, 0,
+                              2,    0x11, 0,    3,    0x11, 0,    0xFF, 0xD9};
     b.resize(10000, 0);
     return b;
 }
@@ -55,7 +56,8 @@ TEST_F(InspectUrlCliTest, InspectReportsMeasurementsAndNames) {
     const std::string other = work.File("other.jpg");
     test::WriteBytes(other, changed);
     EXPECT_EQ(Json({"inspect", other, "--json"})["storageName"].toString(), storage);
-    EXPECT_NE(Json({"inspect", other, "--size", "10001", "--json"})["storageName"].toString(), storage);
+    EXPECT_NE(Json({"inspect", other, "--size", "10001", "--json"})["storageName"].toString(),
+              storage);
     // Fewer inspected bytes: another name, and no size when the frame is out of reach.
     const QJsonObject few = Json({"inspect", path, "--bytes", "25", "--json"});
     EXPECT_EQ(few["width"].toInt(), 0);
@@ -66,7 +68,8 @@ TEST_F(InspectUrlCliTest, InspectJudgesByProfileAndName) {
     const std::string path = work.File("page.bin");
     test::WriteBytes(path, {'<', 'h', 't', 'm', 'l', '>'});
     EXPECT_EQ(Json({"inspect", path, "--name", "index.php", "--json"})["type"].toString(), "Page");
-    EXPECT_EQ(Json({"inspect", path, "--name", "photo.jpg", "--json"})["type"].toString(), "Unrecognised");
+    EXPECT_EQ(Json({"inspect", path, "--name", "photo.jpg", "--json"})["type"].toString(),
+              "Unrecognised");
 
     const std::string jpeg = work.File("a.jpg");
     test::WriteBytes(jpeg, Jpeg());
@@ -95,17 +98,22 @@ TEST_F(InspectUrlCliTest, UrlParseShowsComponentsOrTheCode) {
     const QJsonObject refused = Json({"url", "parse", "mailto:anna@example.test", "--json"});
     EXPECT_EQ(refused["code"].toInt(), 10003);
     EXPECT_FALSE(refused.contains("host"));
-    EXPECT_EQ(Json({"url", "parse", "http://example.test/" + std::string(300, 'a'), "--json"})["code"].toInt(),
-              10002);
+    EXPECT_EQ(
+        Json({"url", "parse", "http://example.test/" + std::string(300, 'a'), "--json"})["code"]
+            .toInt(),
+        10002);
     EXPECT_EQ(Run({"url", "parse", "http://example.test/a b"}).out,
-              "code: 0\nserviceType: http\nhost: example.test\nport: 80\nobject: /a%20b\ndirectory: /\nuserName: \n");
+              "code: 0\nserviceType: http\nhost: example.test\nport: 80\nobject: "
+              "/a%20b\ndirectory: /\nuserName: \n");
 }
 
 TEST_F(InspectUrlCliTest, UrlResolvePrintsTheAddressOrFails) {
     const CliResult ok = Run({"url", "resolve", "http://example.test/x/y/p.htm", "../b.jpg"});
     EXPECT_EQ(ok.status, 0);
     EXPECT_EQ(ok.out, "http://example.test:80/x/b.jpg\n");
-    EXPECT_EQ(Run({"url", "resolve", "http://example.test/x/y/p.htm", "mailto:a@example.test"}).status, 1);
+    EXPECT_EQ(
+        Run({"url", "resolve", "http://example.test/x/y/p.htm", "mailto:a@example.test"}).status,
+        1);
     EXPECT_EQ(Run({"url", "resolve", "http://example.test/"}).status, 2);
     EXPECT_EQ(Run({"url", "frobnicate", "x"}).status, 2);
 }

@@ -130,7 +130,8 @@ TEST(ResolveLink, FollowsTheRelativeUrlRules) {
 }
 
 TEST(ResolveLink, ResultsOver1023CharactersYieldNothing) {
-    const std::string page = "http://example.test/";  // relative results start "http://example.test:80/"
+    const std::string page =
+        "http://example.test/";  // relative results start "http://example.test:80/"
     const std::string prefix = "http://example.test:80/";
     EXPECT_EQ(ResolveLink(page, std::string(1023 - prefix.size(), 'a')),
               prefix + std::string(1023 - prefix.size(), 'a'));

@@ -35,18 +35,24 @@ TEST(UrlParse, SplitsAcceptedUrls) {
     } const cases[] = {
         {"http://example.test", {SchemeKind::Http, "example.test", 80, "", "/"}},
         {"http://example.test/", {SchemeKind::Http, "example.test", 80, "/", "/"}},
-        {"https://example.test:8443/a/b.gif?x=1", {SchemeKind::Https, "example.test", 8443, "/a/b.gif?x=1", "/a/"}},
+        {"https://example.test:8443/a/b.gif?x=1",
+         {SchemeKind::Https, "example.test", 8443, "/a/b.gif?x=1", "/a/"}},
         {"ftp://anna:s3cret@ftp.example.test/pub/",
          {SchemeKind::Ftp, "ftp.example.test", 21, "/pub/", "/pub/", "anna", "s3cret"}},
-        {"ftp://anna@ftp.example.test/", {SchemeKind::Ftp, "ftp.example.test", 21, "/", "/", "anna", ""}},
+        {"ftp://anna@ftp.example.test/",
+         {SchemeKind::Ftp, "ftp.example.test", 21, "/", "/", "anna", ""}},
         {"file:///home/anna/a.jpg", {SchemeKind::File, "", 0, "/home/anna/a.jpg", "/home/anna/"}},
         {"file:/tmp/a.jpg", {SchemeKind::File, "", 0, "/tmp/a.jpg", "/tmp/"}},
-        {"HTTP://Example.TEST/Pics/A.JPG", {SchemeKind::Http, "Example.TEST", 80, "/Pics/A.JPG", "/Pics/"}},
-        {"http://example.test/pics/a.jpg", {SchemeKind::Http, "example.test", 80, "/pics/a.jpg", "/pics/"}},
+        {"HTTP://Example.TEST/Pics/A.JPG",
+         {SchemeKind::Http, "Example.TEST", 80, "/Pics/A.JPG", "/Pics/"}},
+        {"http://example.test/pics/a.jpg",
+         {SchemeKind::Http, "example.test", 80, "/pics/a.jpg", "/pics/"}},
         // A '/' in the query counts like any other.
-        {"http://example.test/x/page.php?s=a/b", {SchemeKind::Http, "example.test", 80, "/x/page.php?s=a/b", "/x/page.php?s=a/"}},
+        {"http://example.test/x/page.php?s=a/b",
+         {SchemeKind::Http, "example.test", 80, "/x/page.php?s=a/b", "/x/page.php?s=a/"}},
         {"http://example.test?q=1", {SchemeKind::Http, "example.test", 80, "?q=1", "?q=1/"}},
-        {"http://example.test/a.jpg#top", {SchemeKind::Http, "example.test", 80, "/a.jpg#top", "/"}},
+        {"http://example.test/a.jpg#top",
+         {SchemeKind::Http, "example.test", 80, "/a.jpg#top", "/"}},
         {"http://example.test:/a", {SchemeKind::Http, "example.test", 80, "/a", "/"}},
         {"http://example.test:00080/a", {SchemeKind::Http, "example.test", 80, "/a", "/"}},
         {"http://[::1]:8080/a/b", {SchemeKind::Http, "[::1]", 8080, "/a/b", "/a/"}},
@@ -68,7 +74,8 @@ TEST(UrlParse, CanonicalisesThePathOnly) {
     } const cases[] = {
         {"http://h/my pics/a b.jpg", "/my%20pics/a%20b.jpg"},
         {"http://h/a b.jpg?q=a b#x y", "/a%20b.jpg?q=a b#x y"},  // nothing after '?' changes
-        {"http://h/a<b>\"c{d}e|f\\g^h~i[j]k`l", "/a%3Cb%3E%22c%7Bd%7De%7Cf%5Cg%5Eh%7Ei%5Bj%5Dk%60l"},
+        {"http://h/a<b>\"c{d}e|f\\g^h~i[j]k`l",
+         "/a%3Cb%3E%22c%7Bd%7De%7Cf%5Cg%5Eh%7Ei%5Bj%5Dk%60l"},
         {"http://h/caf\xC3\xA9.jpg", "/caf%C3%A9.jpg"},
         {"http://h/tab\there\x7F", "/tab%09here%7F"},
         {"http://h/100%25.jpg", "/100%25.jpg"},  // escapes are not escaped again
@@ -114,10 +121,11 @@ TEST(UrlParse, RefusalsKeepThePreviousComponents) {
         EXPECT_EQ(url.Parse(c.url), c.code) << c.url;
         // Text that cannot be split and has no "//" is completed with "http://".
         const std::string text = c.url;
-        const bool completed = text.find("//") == std::string::npos && text.rfind("mailto:", 0) != 0 &&
-                               text.rfind("news:", 0) != 0;
+        const bool completed = text.find("//") == std::string::npos &&
+                               text.rfind("mailto:", 0) != 0 && text.rfind("news:", 0) != 0;
         EXPECT_EQ(url.url, completed ? "http://" + text : text);
-        ExpectParsed(url, {SchemeKind::Https, "old.test", 444, "/old/x.jpg", "/old/", "anna", "pw"}, c.url);
+        ExpectParsed(url, {SchemeKind::Https, "old.test", 444, "/old/x.jpg", "/old/", "anna", "pw"},
+                     c.url);
         EXPECT_EQ(url.referrer, "http://referrer.test/");
     }
 }
@@ -148,10 +156,10 @@ TEST(UrlParse, LengthLimits) {
     } const cases[] = {
         {"http://example.test/" + std::string(254, 'o'), kNetOk},  // object of 255
         {"http://example.test/" + std::string(255, 'o'), kErrUrlTooLong},
-        {"http://example.test/" + std::string(299, 'o'), kErrUrlTooLong},  // object of 300
+        {"http://example.test/" + std::string(299, 'o'), kErrUrlTooLong},   // object of 300
         {"http://example.test/" + std::string(2046, 'o'), kErrUrlTooLong},  // the splitter's limit
         {"http://example.test/" + std::string(2047, 'o'), kErrUrlUnsplittable},
-        {"http://example.test/" + std::string(100, ' '), kErrUrlTooLong},  // 300 once escaped
+        {"http://example.test/" + std::string(100, ' '), kErrUrlTooLong},       // 300 once escaped
         {"http://example.test/" + std::string(700, ' '), kErrUrlUnsplittable},  // 2100 once escaped
         {"http://" + host255 + "/", kNetOk},
         {"http://" + host255 + "h/", kErrUrlUnsplittable},

@@ -10,8 +10,8 @@
 namespace snap {
 namespace {
 
-using test::JpegShape;
 using test::GifShape;
+using test::JpegShape;
 using test::TiffShape;
 
 struct Measured {
@@ -49,7 +49,9 @@ TEST(JpegHeader, SizeDepthAndResolutionByDensityUnit) {
         Measured expected;
     } const cases[] = {
         {"72 dots per inch", {}, {ImageType::Jpeg, 640, 480, 24, 72, 1}},
-        {"28 dots per centimetre", {.densityUnit = 2, .density = 28}, {ImageType::Jpeg, 640, 480, 24, 71, 1}},
+        {"28 dots per centimetre",
+         {.densityUnit = 2, .density = 28},
+         {ImageType::Jpeg, 640, 480, 24, 71, 1}},
         {"no unit", {.densityUnit = 0, .density = 1}, {ImageType::Jpeg, 640, 480, 24, 96, 1}},
         {"unknown unit", {.densityUnit = 3, .density = 300}, {ImageType::Jpeg, 640, 480, 24, 0, 1}},
         {"no JFIF segment", {.jfif = false}, {ImageType::Jpeg, 640, 480, 24, 0, 1}},
@@ -59,7 +61,8 @@ TEST(JpegHeader, SizeDepthAndResolutionByDensityUnit) {
         {"arithmetic coded", {.frameMarker = 0xC9}, {ImageType::Jpeg, 640, 480, 24, 72, 1}},
         {"large", {.width = 65535, .height = 1}, {ImageType::Jpeg, 65535, 1, 24, 72, 1}},
     };
-    for (const auto& c : cases) ExpectMeasured(Inspect(test::MakeJpeg(c.shape)), c.expected, c.what);
+    for (const auto& c : cases)
+        ExpectMeasured(Inspect(test::MakeJpeg(c.shape)), c.expected, c.what);
 }
 
 TEST(JpegHeader, AnswersMoreDataUntilTheFrameHeaderIsInReach) {
@@ -96,7 +99,8 @@ TEST(JpegHeader, FillBytesAndStrayBytesBeforeMarkersAreSkipped) {
 }
 
 TEST(JpegHeader, SegmentLengthBelowTwoIsCorrupt) {
-    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x01, 0xFF, 0xC0, 0, 11, 8, 0, 1, 0, 1, 3};
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x01, 0xFF, 0xC0,
+                                       0,    11,   8,    0,    1,    0,    1,    3};
     CImageInfo info;
     EXPECT_EQ(info.InspectHeader("x.jpg", jpeg), HeaderAnswer::Corrupt);
     ExpectMeasured(info, {ImageType::Unrecognised, 0, 0, 0, 0, 0}, "corrupt");
@@ -113,7 +117,9 @@ TEST(GifHeader, CountsFramesUpToTwo) {
         {"two images", {.frames = 2}, {ImageType::Gif, 32, 16, 4, 0, 2}},
         {"five images", {.frames = 5}, {ImageType::Gif, 32, 16, 4, 0, 2}},
         {"two colours", {.colourBits = 1}, {ImageType::Gif, 32, 16, 1, 0, 1}},
-        {"256 colours", {.width = 1000, .height = 700, .colourBits = 8}, {ImageType::Gif, 1000, 700, 8, 0, 1}},
+        {"256 colours",
+         {.width = 1000, .height = 700, .colourBits = 8},
+         {ImageType::Gif, 1000, 700, 8, 0, 1}},
         {"no image", {.frames = 0}, {ImageType::Gif, 32, 16, 4, 0, 0}},
     };
     for (const auto& c : cases) ExpectMeasured(Inspect(test::MakeGif(c.shape)), c.expected, c.what);
@@ -159,15 +165,23 @@ TEST(BmpHeader, WindowsAndOs2Headers) {
         std::vector<uint8_t> bytes;
         Measured expected;
     } const cases[] = {
-        {"top-down, 3780 per metre", test::MakeBmp(300, -200, 24, 3780), {ImageType::Bmp, 300, 200, 24, 96, 1}},
+        {"top-down, 3780 per metre",
+         test::MakeBmp(300, -200, 24, 3780),
+         {ImageType::Bmp, 300, 200, 24, 96, 1}},
         {"bottom-up", test::MakeBmp(300, 200, 8, 2835), {ImageType::Bmp, 300, 200, 8, 72, 1}},
         {"no resolution", test::MakeBmp(1, 1, 32, 0), {ImageType::Bmp, 1, 1, 32, 0, 1}},
         {"negative resolution", test::MakeBmp(1, 1, 32, -3780), {ImageType::Bmp, 1, 1, 32, 0, 1}},
-        {"most negative height", test::MakeBmp(1, INT32_MIN, 1, 0), {ImageType::Bmp, 1, 2147483648u, 1, 0, 1}},
+        {"most negative height",
+         test::MakeBmp(1, INT32_MIN, 1, 0),
+         {ImageType::Bmp, 1, 2147483648u, 1, 0, 1}},
         {"OS/2", test::MakeOs2Bmp(640, 480, 1, 24), {ImageType::Bmp, 640, 480, 24, 0, 1}},
-        {"OS/2 huge product", test::MakeOs2Bmp(1, 1, 65535, 65535), {ImageType::Bmp, 1, 1, 1, 0, 1}},
+        {"OS/2 huge product",
+         test::MakeOs2Bmp(1, 1, 65535, 65535),
+         {ImageType::Bmp, 1, 1, 1, 0, 1}},
         // Only 22 bytes: the height and everything after read as zero.
-        {"cut at 22", Cut(test::MakeBmp(300, 200, 24, 3780), 22), {ImageType::Bmp, 300, 0, 0, 0, 1}},
+        {"cut at 22",
+         Cut(test::MakeBmp(300, 200, 24, 3780), 22),
+         {ImageType::Bmp, 300, 0, 0, 0, 1}},
         {"cut at 21", Cut(test::MakeBmp(300, 200, 24, 3780), 21), {ImageType::Bmp, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) ExpectMeasured(Inspect(c.bytes), c.expected, c.what);
@@ -178,14 +192,17 @@ TEST(PngHeader, DepthByColourType) {
         uint8_t depth, colourType;
         uint16_t bits;
     } const cases[] = {
-        {8, 6, 32}, {16, 6, 64}, {8, 2, 24}, {16, 2, 48}, {4, 3, 8}, {1, 0, 1}, {16, 0, 16}, {8, 4, 16},
+        {8, 6, 32}, {16, 6, 64}, {8, 2, 24},  {16, 2, 48},
+        {4, 3, 8},  {1, 0, 1},   {16, 0, 16}, {8, 4, 16},
     };
     for (const auto& c : cases) {
-        const std::string what = "depth " + std::to_string(c.depth) + " type " + std::to_string(c.colourType);
+        const std::string what =
+            "depth " + std::to_string(c.depth) + " type " + std::to_string(c.colourType);
         ExpectMeasured(Inspect(test::MakePng(800, 600, c.depth, c.colourType)),
                        {ImageType::Png, 800, 600, c.bits, 0, 1}, what);
     }
-    ExpectMeasured(Inspect(test::MakePng(800, 600, 8, 1)), {ImageType::Unrecognised, 0, 0, 0, 0, 0}, "type 1");
+    ExpectMeasured(Inspect(test::MakePng(800, 600, 8, 1)), {ImageType::Unrecognised, 0, 0, 0, 0, 0},
+                   "type 1");
 }
 
 TEST(PngHeader, RefusesOtherFirstChunksAndWaitsFor29Bytes) {
@@ -201,10 +218,14 @@ TEST(PngHeader, RefusesOtherFirstChunksAndWaitsFor29Bytes) {
 }
 
 TEST(PcxHeader, ExtentsPlanesAndResolution) {
-    ExpectMeasured(Inspect(test::MakePcx(0, 0, 319, 199, 8, 3, 150)), {ImageType::Pcx, 320, 200, 24, 150, 1}, "rgb");
-    ExpectMeasured(Inspect(test::MakePcx(10, 20, 10, 20, 1, 0, 0)), {ImageType::Pcx, 1, 1, 1, 0, 1}, "no planes");
-    ExpectMeasured(Inspect(test::MakePcx(50, 0, 10, 5, 8, 1, 72)), {ImageType::Pcx, 0, 6, 8, 72, 1}, "reversed");
-    ExpectMeasured(Inspect(Cut(test::MakePcx(0, 0, 9, 9, 8, 1, 72), 73)), {ImageType::Pcx, 0, 0, 0, 0, 0}, "73 bytes");
+    ExpectMeasured(Inspect(test::MakePcx(0, 0, 319, 199, 8, 3, 150)),
+                   {ImageType::Pcx, 320, 200, 24, 150, 1}, "rgb");
+    ExpectMeasured(Inspect(test::MakePcx(10, 20, 10, 20, 1, 0, 0)), {ImageType::Pcx, 1, 1, 1, 0, 1},
+                   "no planes");
+    ExpectMeasured(Inspect(test::MakePcx(50, 0, 10, 5, 8, 1, 72)), {ImageType::Pcx, 0, 6, 8, 72, 1},
+                   "reversed");
+    ExpectMeasured(Inspect(Cut(test::MakePcx(0, 0, 9, 9, 8, 1, 72), 73)),
+                   {ImageType::Pcx, 0, 0, 0, 0, 0}, "73 bytes");
 
     // DCX content: a page table read with the same layout gives no sensible width.
     test::CByteWriter dcx;
@@ -225,23 +246,31 @@ TEST(TiffHeader, DepthFromSamplesInBothByteOrders) {
         {"BE 3 x 8", {.little = false}, {ImageType::Tiff, 100, 50, 24, 300, 0}},
         {"LE 4 x 8", {.samples = 4}, {ImageType::Tiff, 100, 50, 24, 300, 0}},
         {"BE 4 x 8", {.little = false, .samples = 4}, {ImageType::Tiff, 100, 50, 24, 300, 0}},
-        {"BE 3 x 16", {.little = false, .samples = 3, .bits = 16}, {ImageType::Tiff, 100, 50, 48, 300, 0}},
+        {"BE 3 x 16",
+         {.little = false, .samples = 3, .bits = 16},
+         {ImageType::Tiff, 100, 50, 48, 300, 0}},
         {"grey", {.samples = 1, .bits = 8}, {ImageType::Tiff, 100, 50, 8, 300, 0}},
-        {"3 samples, one value", {.samples = 3, .bitsPerSampleForEachSample = false},
+        {"3 samples, one value",
+         {.samples = 3, .bitsPerSampleForEachSample = false},
          {ImageType::Tiff, 100, 50, 24, 300, 0}},
-        {"4 samples, one value", {.little = false, .samples = 4, .bitsPerSampleForEachSample = false},
+        {"4 samples, one value",
+         {.little = false, .samples = 4, .bitsPerSampleForEachSample = false},
          {ImageType::Tiff, 100, 50, 24, 300, 0}},
         {"per centimetre", {.xNumerator = 118, .unit = 3}, {ImageType::Tiff, 100, 50, 24, 299, 0}},
-        {"fraction per inch", {.xNumerator = 1441, .xDenominator = 2}, {ImageType::Tiff, 100, 50, 24, 720, 0}},
+        {"fraction per inch",
+         {.xNumerator = 1441, .xDenominator = 2},
+         {ImageType::Tiff, 100, 50, 24, 720, 0}},
         {"no unit", {.unit = 1}, {ImageType::Tiff, 100, 50, 24, 0, 0}},
         {"odd unit", {.unit = 7}, {ImageType::Tiff, 100, 50, 24, 0, 0}},
         {"zero denominator", {.xDenominator = 0}, {ImageType::Tiff, 100, 50, 24, 0, 0}},
         {"no resolution tags", {.resolution = false}, {ImageType::Tiff, 100, 50, 24, 1, 0}},
-        {"huge per centimetre", {.xNumerator = 4294967295u, .unit = 3},
+        {"huge per centimetre",
+         {.xNumerator = 4294967295u, .unit = 3},
          {ImageType::Tiff, 100, 50, 24, 4294967295u, 0}},
         {"large", {.width = 100000, .height = 70000}, {ImageType::Tiff, 100000, 70000, 24, 300, 0}},
     };
-    for (const auto& c : cases) ExpectMeasured(Inspect(test::MakeTiff(c.shape)), c.expected, c.what);
+    for (const auto& c : cases)
+        ExpectMeasured(Inspect(test::MakeTiff(c.shape)), c.expected, c.what);
 }
 
 TEST(TiffHeader, WaitsForTheDirectoryAndItsEntries) {
@@ -250,7 +279,8 @@ TEST(TiffHeader, WaitsForTheDirectoryAndItsEntries) {
     ExpectMeasured(Inspect(Cut(tiff, 7)), {ImageType::Tiff, 0, 0, 0, 0, 0}, "7 bytes");
     ExpectMeasured(Inspect(Cut(tiff, 31)), {ImageType::Tiff, 0, 0, 0, 0, 0}, "31 bytes");
     // Two whole entries: width and height are known, the rest is not.
-    ExpectMeasured(Inspect(Cut(tiff, 32 + 24 + 5)), {ImageType::Tiff, 100, 50, 0, 0, 0}, "two entries");
+    ExpectMeasured(Inspect(Cut(tiff, 32 + 24 + 5)), {ImageType::Tiff, 100, 50, 0, 0, 0},
+                   "two entries");
 
     for (const uint32_t directory : {0u, 7u, 0xFFFFFFFFu, 0xFFFFFFFEu}) {
         std::vector<uint8_t> moved = tiff;
@@ -276,7 +306,7 @@ TEST(TiffHeader, ReadsNoMoreThanSevenWantedEntries) {
     test::CByteWriter w;
     w.Text("II").LE16(42).LE32(8).LE16(9);
     for (int i = 0; i < 7; ++i) w.LE16(256).LE16(4).LE32(1).LE32(10 + i);  // seven widths
-    w.LE16(257).LE16(4).LE32(1).LE32(99);  // never reached
+    w.LE16(257).LE16(4).LE32(1).LE32(99);                                  // never reached
     w.LE16(256).LE16(4).LE32(1).LE32(99);
     w.LE32(0);
     const CImageInfo info = Inspect(w.bytes);

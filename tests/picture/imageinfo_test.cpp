@@ -11,7 +11,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 struct NameCase {
     const char* name;
@@ -96,19 +98,25 @@ TEST(InspectHeader, SignaturesDecideTypeAndStorageExtension) {
         // The signature wins over the name.
         {"gif named jpg", test::MakeGif({}), "photo.jpg", ImageType::Gif, ".gif"},
         // A program file stays unrecognised whatever its name.
-        {"program named jpg", Bytes("MZ\x90\0\x03\0\0\0"sv), "photo.jpg", ImageType::Unrecognised, ""},
-        {"program named php", Bytes("mz\x90\0\x03\0\0\0"sv), "page.php", ImageType::Unrecognised, ""},
+        {"program named jpg", Bytes("MZ\x90\0\x03\0\0\0"sv), "photo.jpg", ImageType::Unrecognised,
+         ""},
+        {"program named php", Bytes("mz\x90\0\x03\0\0\0"sv), "page.php", ImageType::Unrecognised,
+         ""},
         {"html named php", Bytes("<html><body>hi</body></html>"), "page.php", ImageType::Page, ""},
-        {"html named jpg", Bytes("<html><body>hi</body></html>"), "photo.jpg", ImageType::Unrecognised, ""},
+        {"html named jpg", Bytes("<html><body>hi</body></html>"), "photo.jpg",
+         ImageType::Unrecognised, ""},
         {"html without extension", Bytes("<html></html>"), "image", ImageType::Page, ""},
         {"nothing received", {}, "index.htm", ImageType::Page, ""},
         {"mng", test::MakePng(8, 8, 8, 2, true), "a.mng", ImageType::Unrecognised, ""},
         {"bitmap signatures other than BM", Bytes("BA" + std::string(60, '\0')), "x.bmp",
          ImageType::Unrecognised, ""},
-        {"bm in lower case", Bytes("bm" + std::string(60, '\0')), "x.bmp", ImageType::Unrecognised, ""},
-        {"icon signature", Bytes("IC" + std::string(60, '\0')), "page.htm", ImageType::Unrecognised, ""},
+        {"bm in lower case", Bytes("bm" + std::string(60, '\0')), "x.bmp", ImageType::Unrecognised,
+         ""},
+        {"icon signature", Bytes("IC" + std::string(60, '\0')), "page.htm", ImageType::Unrecognised,
+         ""},
         // "PI" comes before the PNG test, and the bitmap reader refuses it.
-        {"text starting with pi", Bytes("pictures of cats and dogs"), "pics.htm", ImageType::Unrecognised, ""},
+        {"text starting with pi", Bytes("pictures of cats and dogs"), "pics.htm",
+         ImageType::Unrecognised, ""},
         // Too short for the bitmap reader to refuse: more data is needed.
         {"short text starting with pi", Bytes("pictures"), "pics.htm", ImageType::Bmp, ".bmp"},
     };
@@ -161,7 +169,7 @@ TEST(StorageName, DigestOfSizeTextAndBytesInBase64) {
         const char* expected;
     } const cases[] = {
         {12345, "g\\mGXaVRsceD2VScAP4upg.avi"},
-        {2, "v\\W-GjFthMs4+-z08ZIoQQ.avi"},  // '/' becomes '-'
+        {2, "v\\W-GjFthMs4+-z08ZIoQQ.avi"},   // '/' becomes '-'
         {58, "W\\fypihhvDt+HwRm8HXzSA.avi"},  // a '/' in second place becomes the backslash
     };
     for (const Case& c : cases) {

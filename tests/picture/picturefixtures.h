@@ -10,8 +10,11 @@
 namespace snap::test {
 
 class CByteWriter {
-public:
-    CByteWriter& U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); return *this; }
+  public:
+    CByteWriter& U8(uint32_t v) {
+        bytes.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
     CByteWriter& LE16(uint32_t v) { return U8(v).U8(v >> 8); }
     CByteWriter& LE32(uint32_t v) { return LE16(v).LE16(v >> 16); }
     CByteWriter& BE16(uint32_t v) { return U8(v >> 8).U8(v); }
@@ -124,8 +127,8 @@ inline uint32_t Crc32(const std::vector<uint8_t>& bytes, size_t from) {
 }
 
 // Signature and header chunk; mng gives the MNG signature instead of the PNG one.
-inline std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
-                                    bool mng = false) {
+inline std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, uint8_t depth,
+                                    uint8_t colourType, bool mng = false) {
     CByteWriter w;
     w.U8(mng ? 0x8A : 0x89).Text(mng ? "MNG" : "PNG").U8(0x0D).U8(0x0A).U8(0x1A).U8(0x0A);
     w.BE32(13);
@@ -171,9 +174,14 @@ inline std::vector<uint8_t> MakeTiff(const TiffShape& s) {
     const uint32_t resolutionAt = static_cast<uint32_t>(w.bytes.size());
     w.U32(s.xNumerator, le).U32(s.xDenominator, le).U32(s.xNumerator, le).U32(s.xDenominator, le);
     const uint32_t directory = static_cast<uint32_t>(w.bytes.size());
-    for (int i = 0; i < 4; ++i) w.bytes[4 + i] = static_cast<uint8_t>(le ? directory >> (8 * i) : directory >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        w.bytes[4 + i] =
+            static_cast<uint8_t>(le ? directory >> (8 * i) : directory >> (24 - 8 * i));
 
-    struct Entry { uint16_t tag, type; uint32_t count, value; };
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
     std::vector<Entry> entries = {
         {256, 4, 1, s.width},
         {257, static_cast<uint16_t>(s.height > 65535 ? 4 : 3), 1, s.height},

@@ -38,13 +38,28 @@ TEST(PassesProfile, EachLimitRefusesOnItsOwn) {
         {"max height met", [](ProfileRecord& p) { p.maxHeight = 480; }, true},
         {"min depth", [](ProfileRecord& p) { p.minColorDepth = 32; }, false},
         {"max depth", [](ProfileRecord& p) { p.maxColorDepth = 16; }, false},
-        {"depth range met", [](ProfileRecord& p) { p.minColorDepth = 24; p.maxColorDepth = 24; }, true},
+        {"depth range met",
+         [](ProfileRecord& p) {
+             p.minColorDepth = 24;
+             p.maxColorDepth = 24;
+         },
+         true},
         {"min size", [](ProfileRecord& p) { p.minFileSize = 50001; }, false},
         {"max size", [](ProfileRecord& p) { p.maxFileSize = 49999; }, false},
-        {"size range met", [](ProfileRecord& p) { p.minFileSize = 50000; p.maxFileSize = 50000; }, true},
+        {"size range met",
+         [](ProfileRecord& p) {
+             p.minFileSize = 50000;
+             p.maxFileSize = 50000;
+         },
+         true},
         {"min dpi", [](ProfileRecord& p) { p.minDpi = 73; }, false},
         {"max dpi", [](ProfileRecord& p) { p.maxDpi = 71; }, false},
-        {"dpi range met", [](ProfileRecord& p) { p.minDpi = 72; p.maxDpi = 72; }, true},
+        {"dpi range met",
+         [](ProfileRecord& p) {
+             p.minDpi = 72;
+             p.maxDpi = 72;
+         },
+         true},
         {"no JPEG", [](ProfileRecord& p) { p.getJpg = 0; }, false},
         // Limits are unsigned: a negative minimum is beyond every picture.
         {"negative min width", [](ProfileRecord& p) { p.minWidth = -1; }, false},
