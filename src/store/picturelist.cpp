@@ -45,14 +45,28 @@ std::string_view TextOf(const PictureRecord& row, int key) {
     }
 }
 
-// The first eight bytes of a text as a big-endian number, zeros after its end: comparing
+// Eight bytes of a text from offset as a big-endian number, zeros after its end: comparing
 // these orders texts as comparing their bytes as unsigned characters does, up to ties.
-uint64_t PrefixOf(std::string_view text) {
+uint64_t BytesAt(std::string_view text, size_t offset) {
     uint64_t value = 0;
-    for (size_t i = 0; i < 8; ++i) {
+    for (size_t i = offset; i < offset + 8; ++i) {
         value = (value << 8) | (i < text.size() ? static_cast<uint8_t>(text[i]) : 0u);
     }
     return value;
+}
+
+// The number of leading bytes every text shares (addresses mostly start alike); the
+// comparison keys are taken after them.
+size_t CommonPrefix(const std::vector<std::string_view>& texts) {
+    if (texts.empty()) return 0;
+    size_t common = texts.front().size();
+    for (const std::string_view text : texts) {
+        size_t i = 0;
+        while (i < common && i < text.size() && text[i] == texts.front()[i]) ++i;
+        common = i;
+        if (common == 0) break;
+    }
+    return common;
 }
 
 struct NumberEntry {
@@ -60,9 +74,11 @@ struct NumberEntry {
     uint32_t position;
 };
 
+// Sixteen bytes of the text after the common prefix, and the rest for ties.
 struct TextEntry {
-    uint64_t prefix;
-    std::string_view text;
+    uint64_t high;
+    uint64_t low;
+    std::string_view rest;
     uint32_t position;
 };
 
@@ -73,16 +89,20 @@ struct TextEntry {
 void CPictureList::SortByKey(int key, bool ascending) {
     std::vector<uint32_t> sorted(order_.size());
     if (IsTextKey(key)) {
+        std::vector<std::string_view> texts(order_.size());
+        for (size_t i = 0; i < order_.size(); ++i) texts[i] = TextOf(At(i), key);
+        const size_t skip = CommonPrefix(texts);
         std::vector<TextEntry> entries(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) {
-            const std::string_view text = TextOf(At(i), key);
-            entries[i] = {PrefixOf(text), text, static_cast<uint32_t>(i)};
+            const std::string_view text = texts[i];
+            entries[i] = {BytesAt(text, skip), BytesAt(text, skip + 8),
+                          text.substr(std::min(text.size(), skip + 16)), static_cast<uint32_t>(i)};
         }
         const auto less = [ascending](const TextEntry& a, const TextEntry& b) {
-            if (a.prefix != b.prefix) return ascending ? a.prefix < b.prefix : b.prefix < a.prefix;
-            if (a.text.size() > 8 || b.text.size() > 8) {
-                const int c = a.text.substr(std::min<size_t>(8, a.text.size()))
-                                  .compare(b.text.substr(std::min<size_t>(8, b.text.size())));
+            if (a.high != b.high) return ascending ? a.high < b.high : b.high < a.high;
+            if (a.low != b.low) return ascending ? a.low < b.low : b.low < a.low;
+            if (!a.rest.empty() || !b.rest.empty()) {
+                const int c = a.rest.compare(b.rest);
                 if (c != 0) return ascending ? c < 0 : c > 0;
             }
             return a.position < b.position;
