@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
+#include <map>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -486,6 +489,61 @@ TEST_F(PictureBaseTest, AForeignThumbnailFileIsLeftAloneAndPicturesStillAdd) {
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->thumbOffset, 0);
     EXPECT_EQ(test::ReadBytes(thumbPath), foreign);
+}
+
+// A crawl adds pictures while a view counts, pages, sorts, rewrites rows and reads thumbnails
+// and workers look names up. Afterwards the file and the rows agree.
+TEST_F(PictureBaseTest, ThreadsAddReadAndRewriteWithoutLosingAnything) {
+    CPictureBase base;
+    ASSERT_EQ(base.Create(path), 1);
+    const CBitmap32 thumb = test::SolidBitmap(16, 16, 10, 20, 30);
+    std::atomic<bool> done{false};
+    std::thread crawl([&] {
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "c\\" + std::to_string(1000 + i) + "abcdefghijklmnop";
+            EXPECT_TRUE(base.AddPicture(WorkerRecord(1 + i % 3, name + ".jpg", name), i % 4 ? nullptr : &thumb));
+        }
+        done = true;
+    });
+    std::thread view([&] {
+        int round = 0;
+        while (!done) {
+            const int32_t task = round % 4;
+            base.rows.CountForTask(task);
+            base.rows.Sort(round % 2 == 0, 1 + round % 11);
+            base.rows.FetchPage(task, 5, 1);
+            for (PictureRecord row : base.rows.page()) {
+                row.state = static_cast<uint8_t>(round % 2);
+                EXPECT_EQ(base.UpdatePicture(row, round % 5 ? nullptr : &thumb), 1);
+                (void)base.LoadThumbnail(row);
+            }
+            ++round;
+        }
+    });
+    std::thread workers([&] {
+        while (!done) (void)base.HoldsPictureNamed("c\\1005abcdefghijklmnop.jpg");
+    });
+    crawl.join();
+    view.join();
+    workers.join();
+
+    ASSERT_EQ(base.rows.size(), 40u);
+    std::map<int32_t, PictureRecord> inMemory;
+    for (const PictureRecord& row : base.rows.AllRows()) inMemory[row.pictureId] = row;
+    CPictureBase reopened;
+    ASSERT_EQ(reopened.Open(path), 1);
+    ASSERT_EQ(reopened.rowsLoaded, 40);
+    for (const PictureRecord& row : reopened.rows.AllRows()) {
+        const PictureRecord& mine = inMemory[row.pictureId];
+        EXPECT_EQ(row.filePos, mine.filePos) << row.pictureId;
+        EXPECT_EQ(row.state, mine.state) << row.pictureId;
+        EXPECT_EQ(row.thumbOffset, mine.thumbOffset) << row.pictureId;
+        EXPECT_EQ(row.taskId, mine.taskId) << row.pictureId;
+        if (row.thumbOffset) {
+            EXPECT_TRUE(reopened.LoadThumbnail(row)) << row.pictureId;
+        }
+    }
+    EXPECT_TRUE(reopened.HoldsPictureNamed("c\\1039abcdefghijklmnop.jpg"));
 }
 
 TEST(PictureFilePathTest, StaysInsideTheProjectFolder) {
