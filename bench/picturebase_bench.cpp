@@ -24,7 +24,7 @@ constexpr int kRows = 200000;
 constexpr int kTasks = 20;
 
 class Random {
-public:
+  public:
     uint32_t Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -33,13 +33,14 @@ public:
     }
     uint32_t Below(uint32_t n) { return Next() % n; }
     std::string Name(size_t length) {
-        static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+        static const char kChars[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
         std::string s;
         for (size_t i = 0; i < length; ++i) s += kChars[Below(64)];
         return s;
     }
 
-private:
+  private:
     uint32_t state_ = 2463534242u;
 };
 
@@ -53,7 +54,8 @@ std::string MakeDatabase(const std::string& folder, int n, Random& random) {
     snap::StoreLE<int32_t>(bytes, 11, 436);
     snap::StoreLE<int32_t>(bytes, 15, 19);
     out.write(reinterpret_cast<const char*>(bytes.data()), 19);
-    static const char* kWords[] = {"", "", "", "sunset", "cat on a sofa", "beach 2004", "Zebra", "misc"};
+    static const char* kWords[] = {"",           "",      "",    "sunset", "cat on a sofa",
+                                   "beach 2004", "Zebra", "misc"};
     for (int i = 0; i < n; ++i) {
         snap::PictureFileRecord r = snap::EmptyPictureFileRecord();
         r.taskId = static_cast<int32_t>(1 + random.Below(kTasks));
@@ -65,8 +67,9 @@ std::string MakeDatabase(const std::string& folder, int n, Random& random) {
         snap::SetText(r.fileName, random.Name(3 + random.Below(20)) + ".jpg");
         r.created = static_cast<int32_t>(900000000 + random.Below(400000000));
         r.downloaded = 1100000000 + i * 7;
-        snap::SetText(r.url, "http://site" + std::to_string(random.Below(300)) + ".example.test/gallery/" +
-                                 std::to_string(random.Below(5000)) + "/page" + std::to_string(random.Below(50)) + ".html");
+        snap::SetText(r.url, "http://site" + std::to_string(random.Below(300)) +
+                                 ".example.test/gallery/" + std::to_string(random.Below(5000)) +
+                                 "/page" + std::to_string(random.Below(50)) + ".html");
         r.frames = 1;
         r.width = static_cast<int32_t>(50 + random.Below(3000));
         r.height = static_cast<int32_t>(50 + random.Below(3000));
@@ -184,7 +187,11 @@ void BM_CountAndFetchMiddlePage(benchmark::State& state) {
     }
     rows.CountForTask(0);
 }
-BENCHMARK(BM_CountAndFetchMiddlePage)->ArgName("task")->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountAndFetchMiddlePage)
+    ->ArgName("task")
+    ->Arg(0)
+    ->Arg(7)
+    ->Unit(benchmark::kMicrosecond);
 
 // Changing the filter between all tasks and one task regroups or re-sorts the rows.
 void BM_SwitchTaskFilter(benchmark::State& state) {
@@ -214,7 +221,8 @@ void BM_AddPicture10k(benchmark::State& state) {
     Random random;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::copy_file(Shared().path, path, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(Shared().path, path,
+                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove(folder + "/Thumbnail.dat");
         snap::CPictureBase base;
         if (!base.Open(path)) state.SkipWithError("open failed");
@@ -234,10 +242,15 @@ void BM_AddPicture10k(benchmark::State& state) {
         }
     }
     std::filesystem::remove_all(folder);
-    state.counters["per_add_us"] = benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    state.counters["per_add_us"] = benchmark::Counter(
+        10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AddPicture10k)->ArgName("thumbnails")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddPicture10k)
+    ->ArgName("thumbnails")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // 10,000 lookups, half of them hits, against databases of different sizes.
 void BM_DuplicateLookup10k(benchmark::State& state) {
@@ -262,7 +275,12 @@ void BM_DuplicateLookup10k(benchmark::State& state) {
     base.Close();
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_DuplicateLookup10k)->ArgName("rows")->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DuplicateLookup10k)
+    ->ArgName("rows")
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(rows.size() == (size - 19) / 436);
         for (const snap::PictureRecord& row : rows) {
             // A row written back and read again is the same row.
-            const snap::PictureRecord again = snap::RowFromFileRecord(snap::FileRecordFromRow(row), row.filePos);
-            Check(std::strcmp(again.notes, row.notes) == 0 && std::strcmp(again.fileName, row.fileName) == 0 &&
+            const snap::PictureRecord again =
+                snap::RowFromFileRecord(snap::FileRecordFromRow(row), row.filePos);
+            Check(std::strcmp(again.notes, row.notes) == 0 &&
+                  std::strcmp(again.fileName, row.fileName) == 0 &&
                   std::strcmp(again.savedName, row.savedName) == 0 && again.url == row.url &&
                   std::memcmp(again.nameKey, row.nameKey, 20) == 0);
         }

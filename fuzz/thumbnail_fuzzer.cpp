@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The whole input as one thumbnail.
     snap::CBitmap32 bitmap;
     if (snap::DecodeJpeg(bytes, bitmap, snap::kMaxThumbnailPixels)) {
-        if (bitmap.empty() || int64_t{bitmap.width()} * bitmap.height() > snap::kMaxThumbnailPixels) std::abort();
+        if (bitmap.empty() || int64_t{bitmap.width()} * bitmap.height() > snap::kMaxThumbnailPixels)
+            std::abort();
     }
 
     // The input as a thumbnail file: walk the entries from the first one.
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     row.thumbOffset = snap::CThumbnailBase::kHeaderSize;
     (void)thumbnails.LoadThumbnail(row);
     if (size >= 4) {
-        row.thumbOffset = static_cast<int32_t>(uint32_t{data[0]} | uint32_t{data[1]} << 8) % static_cast<int32_t>(size + 8);
+        row.thumbOffset = static_cast<int32_t>(uint32_t{data[0]} | uint32_t{data[1]} << 8) %
+                          static_cast<int32_t>(size + 8);
         (void)thumbnails.LoadThumbnail(row);
     }
     return 0;

@@ -17,15 +17,15 @@
 #include "common/fileio.h"
 #include "common/fixedtext.h"
 #include "settings/inisettingsstore.h"
-#include "store/appsettings.h"
 #include "store/apppaths.h"
+#include "store/appsettings.h"
 
 namespace snap::cli {
 namespace {
 
 constexpr long long kMaxPerPage = 500;
 
-const char* const kSortNames[] = {"name",   "size",  "type",   "created", "downloaded", "notes",
+const char* const kSortNames[] = {"name",     "size",  "type",   "created", "downloaded", "notes",
                                   "referrer", "width", "height", "area",    "definition"};
 
 int ParseSortKey(const std::string& text) {
@@ -38,14 +38,16 @@ int ParseSortKey(const std::string& text) {
 
 std::string TimeText(int32_t seconds) {
     const std::time_t when = seconds;
-    std::tm local {};
+    std::tm local{};
     char text[32] = "";
     if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
 }
 
 Value RowValue(const PictureRecord& row, bool json) {
-    const auto time = [json](int32_t seconds) { return json ? Value(seconds) : Value(TimeText(seconds)); };
+    const auto time = [json](int32_t seconds) {
+        return json ? Value(seconds) : Value(TimeText(seconds));
+    };
     Value v;
     v.Add("pictureId", row.pictureId);
     v.Add("taskId", row.taskId);
@@ -239,7 +241,8 @@ int RunThumbnailOf(CArgs& args) {
     if (!bytes || !project.pictures.LoadThumbnail(row)) {
         throw Failure("Picture " + std::to_string(id) + " has no stored thumbnail.");
     }
-    if (!WriteFileReplacing(*out, *bytes)) throw Failure("The file " + *out + " cannot be written.");
+    if (!WriteFileReplacing(*out, *bytes))
+        throw Failure("The file " + *out + " cannot be written.");
     return 0;
 }
 

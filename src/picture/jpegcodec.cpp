@@ -99,7 +99,8 @@ bool RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixel
     progress.progress_monitor = OnProgress;
     cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        OnError(reinterpret_cast<j_common_ptr>(&cinfo));
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
         int64_t{cinfo.image_width} * int64_t{cinfo.image_height} > maxPixels) {
         OnError(reinterpret_cast<j_common_ptr>(&cinfo));
@@ -107,7 +108,8 @@ bool RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixel
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
-    if (!out.Allocate(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height))) {
+    if (!out.Allocate(static_cast<int>(cinfo.output_width),
+                      static_cast<int>(cinfo.output_height))) {
         OnError(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     JSAMPARRAY cmykRow = nullptr;
@@ -118,7 +120,8 @@ bool RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixel
     while (cinfo.output_scanline < cinfo.output_height) {
         uint8_t* target = out.row(static_cast<int>(cinfo.output_scanline));
         JSAMPROW row = cmyk ? cmykRow[0] : target;
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
+            OnError(reinterpret_cast<j_common_ptr>(&cinfo));
         if (cmyk) CmykRowToBgra(cmykRow[0], target, cinfo.output_width);
     }
     jpeg_finish_decompress(&cinfo);

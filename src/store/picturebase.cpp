@@ -76,7 +76,8 @@ size_t AppendPictureRows(std::span<const uint8_t> bytes, int64_t firstPos,
     PictureFileRecord record;
     for (size_t i = 0; i < whole; ++i) {
         RecordFromBytes(record, bytes.subspan(i * kRecord, kRecord));
-        rows.push_back(RowFromFileRecord(record, static_cast<int32_t>(firstPos + int64_t(i) * kRecord)));
+        rows.push_back(
+            RowFromFileRecord(record, static_cast<int32_t>(firstPos + int64_t(i) * kRecord)));
     }
     return whole;
 }
@@ -133,7 +134,9 @@ void CPictureBase::Close() {
     names_.clear();
 }
 
-bool CPictureBase::FlushPictureFile() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+bool CPictureBase::FlushPictureFile() {
+    return fd_ >= 0 && ::fdatasync(fd_) == 0;
+}
 
 int CPictureBase::Flush() {
     std::lock_guard store(storeLock_);
@@ -193,7 +196,8 @@ int CPictureBase::Open(const std::string& newPath) {
     std::array<uint8_t, kHeaderSize> header{};
     const int64_t got = ReadAt(fd_, header, 0);
     int32_t count = 0;
-    const int code = ReadPictureBaseHeader(std::span(header.data(), got < 0 ? 0 : size_t(got)), count);
+    const int code =
+        ReadPictureBaseHeader(std::span(header.data(), got < 0 ? 0 : size_t(got)), count);
     if (code != 0) {
         lastError = code;
         CloseFiles();
@@ -248,7 +252,8 @@ int CPictureBase::LoadRows() {
             const int64_t at = kHeader + start * kRecord;
             chunk.resize(static_cast<size_t>(count * kRecord));
             const int64_t got = ReadAt(fd_, chunk, at);
-            const size_t whole = AppendPictureRows(std::span(chunk.data(), got < 0 ? 0 : size_t(got)), at, loaded);
+            const size_t whole =
+                AppendPictureRows(std::span(chunk.data(), got < 0 ? 0 : size_t(got)), at, loaded);
             if (whole < static_cast<size_t>(count)) break;  // the file shrank while being read
             start += count;
         }
@@ -380,14 +385,18 @@ std::optional<std::filesystem::path> PictureFilePath(const std::string& projectF
 
 std::string PictureBaseErrorText(int lastError, const std::string& path) {
     switch (lastError) {
-        case kErrOpenFile: return "The picture database " + path + " cannot be opened or made.";
+        case kErrOpenFile:
+            return "The picture database " + path + " cannot be opened or made.";
         case kErrMagic:
         case kErrSizes:
             return "The file " + path +
                    " is not a picture database this program can read; it was left unchanged.";
-        case kErrNoMemory: return "Not enough memory to read the picture database " + path + ".";
-        case kErrWrite: return "The picture database " + path + " cannot be written.";
-        default: return "The picture database " + path + " cannot be used.";
+        case kErrNoMemory:
+            return "Not enough memory to read the picture database " + path + ".";
+        case kErrWrite:
+            return "The picture database " + path + " cannot be written.";
+        default:
+            return "The picture database " + path + " cannot be used.";
     }
 }
 

@@ -38,7 +38,7 @@ size_t AppendPictureRows(std::span<const uint8_t> bytes, int64_t firstPos,
 // `searchResults`, then the name lock of the duplicate lookup. The crawl's record mutex is
 // taken before all of them.
 class CPictureBase {
-public:
+  public:
     CPictureBase() = default;
     CPictureBase(const CPictureBase&) = delete;
     CPictureBase& operator=(const CPictureBase&) = delete;
@@ -96,7 +96,7 @@ public:
     CPictureList rows;           // every record of the file, deleted ones included
     CPictureList searchResults;  // the rows the search found
 
-private:
+  private:
     using NameKey = std::array<char, kNameKeyCompared>;
     struct NameKeyHash {
         size_t operator()(const NameKey& key) const noexcept;
@@ -120,8 +120,8 @@ private:
 
 // The file of a picture: the project folder followed by the saved name. Nothing when the
 // saved name is empty or would lead out of the folder (absolute, or with a ".." part).
-[[nodiscard]] std::optional<std::filesystem::path> PictureFilePath(
-    const std::string& projectFolder, std::string_view savedName);
+[[nodiscard]] std::optional<std::filesystem::path> PictureFilePath(const std::string& projectFolder,
+                                                                   std::string_view savedName);
 
 // What to tell the user when a picture database cannot be opened or made.
 [[nodiscard]] std::string PictureBaseErrorText(int lastError, const std::string& path);

@@ -13,7 +13,9 @@ uint64_t IdsKey(int32_t taskId, int32_t pictureId) {
     return (uint64_t{static_cast<uint32_t>(taskId)} << 32) | static_cast<uint32_t>(pictureId);
 }
 
-bool Live(const PictureRecord& row) { return row.state != kPictureDeleted; }
+bool Live(const PictureRecord& row) {
+    return row.state != kPictureDeleted;
+}
 
 bool IsTextKey(int key) {
     return key == kSortByName || key == kSortByNotes || key == kSortByReferrer;
@@ -22,26 +24,37 @@ bool IsTextKey(int key) {
 // The numeric sort value of a row, compared as the key's type is (signed 32- or 8-bit).
 int64_t NumberOf(const PictureRecord& row, int key) {
     switch (key) {
-        case kSortBySize: return row.size;
-        case kSortByType: return static_cast<int8_t>(row.type);
-        case kSortByCreated: return row.created;
-        case kSortByDownloaded: return row.downloaded;
-        case kSortByWidth: return row.width;
-        case kSortByHeight: return row.height;
+        case kSortBySize:
+            return row.size;
+        case kSortByType:
+            return static_cast<int8_t>(row.type);
+        case kSortByCreated:
+            return row.created;
+        case kSortByDownloaded:
+            return row.downloaded;
+        case kSortByWidth:
+            return row.width;
+        case kSortByHeight:
+            return row.height;
         // A 32-bit product, wrapping as the stored record's arithmetic does.
         case kSortByArea:
             return static_cast<int32_t>(static_cast<uint32_t>(row.height) *
                                         static_cast<uint32_t>(row.width));
-        case kSortByDefinition: return row.dpi;
-        default: return 0;
+        case kSortByDefinition:
+            return row.dpi;
+        default:
+            return 0;
     }
 }
 
 std::string_view TextOf(const PictureRecord& row, int key) {
     switch (key) {
-        case kSortByName: return GetText(row.fileName);
-        case kSortByNotes: return GetText(row.notes);
-        default: return row.url;
+        case kSortByName:
+            return GetText(row.fileName);
+        case kSortByNotes:
+            return GetText(row.notes);
+        default:
+            return row.url;
     }
 }
 
@@ -125,7 +138,8 @@ void CPictureList::SortByKey(int key, bool ascending) {
 
 void CPictureList::GroupByTask() {
     std::vector<NumberEntry> entries(order_.size());
-    for (size_t i = 0; i < order_.size(); ++i) entries[i] = {At(i).taskId, static_cast<uint32_t>(i)};
+    for (size_t i = 0; i < order_.size(); ++i)
+        entries[i] = {At(i).taskId, static_cast<uint32_t>(i)};
     std::sort(entries.begin(), entries.end(), [](const NumberEntry& a, const NumberEntry& b) {
         return a.key != b.key ? a.key < b.key : a.position < b.position;
     });
@@ -134,7 +148,9 @@ void CPictureList::GroupByTask() {
     order_ = std::move(sorted);
 }
 
-void CPictureList::RestoreArrivalOrder() { std::iota(order_.begin(), order_.end(), 0u); }
+void CPictureList::RestoreArrivalOrder() {
+    std::iota(order_.begin(), order_.end(), 0u);
+}
 
 void CPictureList::ApplyLastSort() {
     if (lastKey_ == kSortNone) {
@@ -287,7 +303,9 @@ void CPictureList::Assign(std::vector<PictureRecord> rows) {
     stale_ = true;
 }
 
-void CPictureList::Clear() { Assign({}); }
+void CPictureList::Clear() {
+    Assign({});
+}
 
 std::vector<PictureRecord> CPictureList::page() const {
     std::lock_guard rows(lock_);

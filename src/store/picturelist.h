@@ -44,7 +44,7 @@ enum PictureSortKey : int {
 // so any thread may call them. Where the picture database's store lock is needed too, it is
 // taken first.
 class CPictureList {
-public:
+  public:
     CPictureList() = default;
     CPictureList(const CPictureList&) = delete;
     CPictureList& operator=(const CPictureList&) = delete;
@@ -91,7 +91,7 @@ public:
     [[nodiscard]] int lastKey() const;
     [[nodiscard]] bool lastAscending() const;
 
-private:
+  private:
     struct Run {
         size_t begin = 0;
         size_t end = 0;
@@ -106,9 +106,9 @@ private:
     void RestoreArrivalOrder();
     void ApplyLastSort();
 
-    mutable std::mutex lock_;           // the rows lock
-    std::vector<PictureRecord> rows_;   // in arrival order; never reordered
-    std::vector<uint32_t> order_;       // list order: indexes into rows_
+    mutable std::mutex lock_;                       // the rows lock
+    std::vector<PictureRecord> rows_;               // in arrival order; never reordered
+    std::vector<uint32_t> order_;                   // list order: indexes into rows_
     std::unordered_map<uint64_t, uint32_t> byIds_;  // (taskId, pictureId) -> first index
     std::vector<PictureRecord> page_;
     int32_t filter_ = 0;

@@ -106,7 +106,9 @@ void CThumbnailBase::Close() {
     fd_ = -1;
 }
 
-bool CThumbnailBase::Flush() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+bool CThumbnailBase::Flush() {
+    return fd_ >= 0 && ::fdatasync(fd_) == 0;
+}
 
 int32_t CThumbnailBase::StoreThumbnail(const CBitmap32& image) {
     if (fd_ < 0) return 0;

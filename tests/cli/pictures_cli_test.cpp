@@ -15,7 +15,7 @@ using test::CliResult;
 using test::RunCli;
 
 class PicturesCliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(Run({"new", project}).status, 0);
         // Five pictures in tasks 1 and 2, with files in the project folder. Widths make the
@@ -38,7 +38,8 @@ protected:
             r.type = 5;
             ASSERT_TRUE(file.pictures.AddPicture(r, i == 0 ? &thumb : nullptr).has_value());
             fs::create_directories(work.File("Cats.files/P"));
-            test::WriteBytes(work.File("Cats.files/P/pic" + std::to_string(i + 1) + ".jpg"), {1, 2, 3});
+            test::WriteBytes(work.File("Cats.files/P/pic" + std::to_string(i + 1) + ".jpg"),
+                             {1, 2, 3});
         }
     }
 
@@ -78,11 +79,14 @@ TEST_F(PicturesCliTest, ListsPagesInTheViewsOrder) {
     EXPECT_EQ(first["thumbOffset"].toInt(), 11);
     EXPECT_EQ(first["filePos"].toInt(), 19);
 
-    EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--json"}), (std::vector<int>{2, 5, 1, 4, 3}));
-    EXPECT_EQ(PageIds({"pictures", project, "--sort", "8", "--desc", "--json"}), (std::vector<int>{3, 4, 1, 5, 2}));
+    EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--json"}),
+              (std::vector<int>{2, 5, 1, 4, 3}));
+    EXPECT_EQ(PageIds({"pictures", project, "--sort", "8", "--desc", "--json"}),
+              (std::vector<int>{3, 4, 1, 5, 2}));
     EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--task", "1", "--json"}),
               (std::vector<int>{5, 1, 3}));
-    EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--per-page", "2", "--page", "2", "--json"}),
+    EXPECT_EQ(PageIds({"pictures", project, "--sort", "width", "--per-page", "2", "--page", "2",
+                       "--json"}),
               (std::vector<int>{1, 4}));
     // A page beyond the last shows the last.
     const QJsonObject last =
@@ -105,8 +109,9 @@ TEST_F(PicturesCliTest, ChecksNotesAndDeletesPictures) {
     EXPECT_EQ(Ok({"picture", project, "1", "--json"}).json().object()["state"].toInt(), 1);
 
     Ok({"notes", project, "2", std::string(70, 'n')});
-    EXPECT_EQ(Ok({"picture", project, "2", "--json"}).json().object()["notes"].toString().toStdString(),
-              std::string(63, 'n'));
+    EXPECT_EQ(
+        Ok({"picture", project, "2", "--json"}).json().object()["notes"].toString().toStdString(),
+        std::string(63, 'n'));
 
     ASSERT_TRUE(fs::exists(work.File("Cats.files/P/pic4.jpg")));
     Ok({"delete", project, "4"});

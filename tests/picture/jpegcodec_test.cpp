@@ -21,7 +21,7 @@ CBitmap32 Gradient(int width, int height) {
         for (int x = 0; x < width; ++x, p += 4) {
             p[0] = static_cast<uint8_t>(x * 255 / width);   // blue
             p[1] = static_cast<uint8_t>(y * 255 / height);  // green
-            p[2] = 200;                                      // red
+            p[2] = 200;                                     // red
             p[3] = 255;
         }
     }
@@ -178,7 +178,8 @@ TEST(JpegCodecTest, RefusesBadData) {
 
     const int w = 16, h = 16;
     const std::vector<uint8_t> grey(size_t(w) * h, 90);
-    const std::vector<uint8_t> manyScans = EncodeRaw(w, h, JCS_GRAYSCALE, 1, grey, false, ManyScans());
+    const std::vector<uint8_t> manyScans =
+        EncodeRaw(w, h, JCS_GRAYSCALE, 1, grey, false, ManyScans());
 
     const struct {
         const char* what;

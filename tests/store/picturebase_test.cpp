@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <ctime>
-#include <map>
-#include <thread>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/fixedtext.h"
@@ -45,7 +45,7 @@ PictureFileRecord WorkerRecord(int32_t taskId, const std::string& savedName,
 }
 
 class PictureBaseTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     std::string path = dir.File("SnapInfo.dat");
     std::string thumbPath = dir.File("Thumbnail.dat");
@@ -69,7 +69,8 @@ TEST_F(PictureBaseTest, AddPictureAppendsFlushedRecordsAsLaidOutByHand) {
     CPictureBase base;
     ASSERT_EQ(base.Create(path), 1);
     const int32_t before = static_cast<int32_t>(std::time(nullptr));
-    PictureFileRecord first = WorkerRecord(3, "A\\bcdefghijklmnopqrstu.jpg", "A\\bcdefghijklmnopqrs");
+    PictureFileRecord first =
+        WorkerRecord(3, "A\\bcdefghijklmnopqrstu.jpg", "A\\bcdefghijklmnopqrs");
     first.pictureId = 77;   // given out by the database, whatever the worker says
     first.thumbOffset = 5;  // no thumbnail was given
     SetText(first.fileName, std::string(40, 'f'));
@@ -208,7 +209,9 @@ TEST_F(PictureBaseTest, FilesThatAreNotDatabasesAreRefusedUntouched) {
         {"other magic", with(PictureHeader(1, 436, 19, "SGE0110")), kErrMagic},
         {"record size 400", with(PictureHeader(1, 400)), kErrSizes},
         {"header size 20", with(PictureHeader(1, 436, 20)), kErrSizes},
-        {"header cut at 12 bytes", {'S', 'G', 'D', '0', '1', '1', '0', 1, 0, 0, 0, 0xB4}, kErrSizes},
+        {"header cut at 12 bytes",
+         {'S', 'G', 'D', '0', '1', '1', '0', 1, 0, 0, 0, 0xB4},
+         kErrSizes},
     };
     for (const auto& c : cases) {
         test::WriteBytes(path, c.bytes);
@@ -232,7 +235,8 @@ TEST_F(PictureBaseTest, FilesThatAreNotDatabasesAreRefusedUntouched) {
 
 TEST_F(PictureBaseTest, NameKeyFillCopiesSavedNamesWhenTheFirstRecordHasNoKey) {
     std::vector<HandPicture> pictures(3);
-    const char* names[] = {"A\\abcdefghijklmnopqrst.jpg", "B\\short.gif", "C\\0123456789012345678x.png"};
+    const char* names[] = {"A\\abcdefghijklmnopqrst.jpg", "B\\short.gif",
+                           "C\\0123456789012345678x.png"};
     for (int i = 0; i < 3; ++i) {
         pictures[i].pictureId = i + 1;
         pictures[i].savedName = names[i];
@@ -342,7 +346,8 @@ TEST_F(PictureBaseTest, UpdatePictureRewritesTheRecordAndKeepsBothListsInStep) {
     expected.url = std::string(213, 'u');
     expected.state = 1;
     const std::vector<uint8_t> bytes = test::ReadBytes(path);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 19, bytes.begin() + 455), PictureBytes(expected));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 19, bytes.begin() + 455),
+              PictureBytes(expected));
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 455, bytes.end()), PictureBytes(b));
     for (CPictureList* list : {&base.rows, &base.searchResults}) {
         const auto found = list->FindById(1);
@@ -382,8 +387,10 @@ TEST_F(PictureBaseTest, DuplicateLookupComparesNineteenCharactersOfTheNameKey) {
     CPictureBase base;
     ASSERT_EQ(base.Create(path), 1);
     // The stored name carries the link's own prefix; the key is the content-derived name.
-    ASSERT_TRUE(base.AddPicture(WorkerRecord(1, "k\\cat_fghijklmnopqrstu.jpg", "k\\abcdefghijklmnopqr"),
-                                nullptr).has_value());
+    ASSERT_TRUE(
+        base.AddPicture(WorkerRecord(1, "k\\cat_fghijklmnopqrstu.jpg", "k\\abcdefghijklmnopqr"),
+                        nullptr)
+            .has_value());
     ASSERT_TRUE(base.AddPicture(WorkerRecord(1, "s\\x.jpg", "s\\short"), nullptr).has_value());
     const struct {
         std::string name;
@@ -470,7 +477,8 @@ TEST_F(PictureBaseTest, ThumbnailsAreStoredWithPicturesAndLoadedBack) {
     ASSERT_TRUE(noise.Allocate(300, 300));
     uint32_t s = 7;
     for (int y = 0; y < 300; ++y) {
-        for (int x = 0; x < 1200; ++x) noise.row(y)[x] = static_cast<uint8_t>((s = s * 1664525u + 1013904223u) >> 24);
+        for (int x = 0; x < 1200; ++x)
+            noise.row(y)[x] = static_cast<uint8_t>((s = s * 1664525u + 1013904223u) >> 24);
     }
     const auto fourth = base.AddPicture(WorkerRecord(1, "D\\d.jpg", "D\\d"), &noise);
     ASSERT_TRUE(fourth.has_value());
@@ -501,7 +509,8 @@ TEST_F(PictureBaseTest, ThreadsAddReadAndRewriteWithoutLosingAnything) {
     std::thread crawl([&] {
         for (int i = 0; i < 40; ++i) {
             const std::string name = "c\\" + std::to_string(1000 + i) + "abcdefghijklmnop";
-            EXPECT_TRUE(base.AddPicture(WorkerRecord(1 + i % 3, name + ".jpg", name), i % 4 ? nullptr : &thumb));
+            EXPECT_TRUE(base.AddPicture(WorkerRecord(1 + i % 3, name + ".jpg", name),
+                                        i % 4 ? nullptr : &thumb));
         }
         done = true;
     });

@@ -12,7 +12,8 @@
 namespace snap::test {
 
 inline void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 inline int32_t GetI32(const std::vector<uint8_t>& b, size_t at) {
     uint32_t v = 0;
@@ -69,7 +70,8 @@ inline std::vector<uint8_t> PictureBytes(const HandPicture& p) {
 }
 
 inline std::vector<uint8_t> PictureHeader(int32_t count, int32_t recordSize = 436,
-                                          int32_t headerSize = 19, const std::string& magic = "SGD0110") {
+                                          int32_t headerSize = 19,
+                                          const std::string& magic = "SGD0110") {
     std::vector<uint8_t> b(19, 0);
     PutBytes(b, 0, magic);
     PutI32(b, 7, count);

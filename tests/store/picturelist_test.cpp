@@ -37,52 +37,90 @@ struct KeyCase {
 };
 
 const KeyCase kKeyCases[] = {
-    {kSortByName, "name: unsigned bytes, case-sensitive",
+    {kSortByName,
+     "name: unsigned bytes, case-sensitive",
      [](PictureRecord& r, int i) {
-         const char* names[] = {"b.jpg", "\xE9t\xE9.jpg", "B.jpg", "b.jpg", "a-much-longer-name-1.jpg"};
+         const char* names[] = {"b.jpg", "\xE9t\xE9.jpg", "B.jpg", "b.jpg",
+                                "a-much-longer-name-1.jpg"};
          SetText(r.fileName, names[i]);
      },
-     {3, 5, 1, 4, 2}, {2, 1, 4, 5, 3}},
-    {kSortBySize, "size: signed 32-bit",
-     [](PictureRecord& r, int i) { r.size = std::vector<int32_t>{10, -1, 10, 2000000000, 0}[i]; },
-     {2, 5, 1, 3, 4}, {4, 1, 3, 5, 2}},
-    {kSortByType, "type: signed 8-bit",
-     [](PictureRecord& r, int i) { r.type = std::vector<uint8_t>{5, 200, 1, 5, 10}[i]; },
-     {2, 3, 1, 4, 5}, {5, 1, 4, 3, 2}},
-    {kSortByCreated, "created",
-     [](PictureRecord& r, int i) { r.created = std::vector<int32_t>{300, -1, 100, 300, 200}[i]; },
-     {2, 3, 5, 1, 4}, {1, 4, 5, 3, 2}},
-    {kSortByDownloaded, "downloaded",
-     [](PictureRecord& r, int i) { r.downloaded = std::vector<int32_t>{5, 4, 3, 2, 2}[i]; },
-     {4, 5, 3, 2, 1}, {1, 2, 3, 4, 5}},
-    {kSortByNotes, "notes: empty first",
+     {3, 5, 1, 4, 2},
+     {2, 1, 4, 5, 3}},
+    {kSortBySize,
+     "size: signed 32-bit",
+     [](PictureRecord& r, int i) {
+         r.size = std::vector<int32_t>{10, -1, 10, 2000000000, 0}[i];
+     },
+     {2, 5, 1, 3, 4},
+     {4, 1, 3, 5, 2}},
+    {kSortByType,
+     "type: signed 8-bit",
+     [](PictureRecord& r, int i) {
+         r.type = std::vector<uint8_t>{5, 200, 1, 5, 10}[i];
+     },
+     {2, 3, 1, 4, 5},
+     {5, 1, 4, 3, 2}},
+    {kSortByCreated,
+     "created",
+     [](PictureRecord& r, int i) {
+         r.created = std::vector<int32_t>{300, -1, 100, 300, 200}[i];
+     },
+     {2, 3, 5, 1, 4},
+     {1, 4, 5, 3, 2}},
+    {kSortByDownloaded,
+     "downloaded",
+     [](PictureRecord& r, int i) {
+         r.downloaded = std::vector<int32_t>{5, 4, 3, 2, 2}[i];
+     },
+     {4, 5, 3, 2, 1},
+     {1, 2, 3, 4, 5}},
+    {kSortByNotes,
+     "notes: empty first",
      [](PictureRecord& r, int i) {
          SetText(r.notes, std::vector<std::string>{"zebra", "", "apple", "", "apple pie"}[i]);
      },
-     {2, 4, 3, 5, 1}, {1, 5, 3, 2, 4}},
-    {kSortByReferrer, "referrer",
+     {2, 4, 3, 5, 1},
+     {1, 5, 3, 2, 4}},
+    {kSortByReferrer,
+     "referrer",
      [](PictureRecord& r, int i) {
          r.url = std::vector<std::string>{"http://b.test/", "http://a.test/x/y/z/very/long/path/1",
-                                          "http://a.test/x/y/z/very/long/path/0", "", "http://b.test/"}[i];
+                                          "http://a.test/x/y/z/very/long/path/0", "",
+                                          "http://b.test/"}[i];
      },
-     {4, 3, 2, 1, 5}, {1, 5, 2, 3, 4}},
-    {kSortByWidth, "width",
-     [](PictureRecord& r, int i) { r.width = std::vector<int32_t>{640, 320, 640, 1, 1024}[i]; },
-     {4, 2, 1, 3, 5}, {5, 1, 3, 2, 4}},
-    {kSortByHeight, "height",
-     [](PictureRecord& r, int i) { r.height = std::vector<int32_t>{7, 7, 7, 6, 8}[i]; },
-     {4, 1, 2, 3, 5}, {5, 1, 2, 3, 4}},
-    {kSortByArea, "width*height: wrapping 32-bit product",
+     {4, 3, 2, 1, 5},
+     {1, 5, 2, 3, 4}},
+    {kSortByWidth,
+     "width",
+     [](PictureRecord& r, int i) {
+         r.width = std::vector<int32_t>{640, 320, 640, 1, 1024}[i];
+     },
+     {4, 2, 1, 3, 5},
+     {5, 1, 3, 2, 4}},
+    {kSortByHeight,
+     "height",
+     [](PictureRecord& r, int i) {
+         r.height = std::vector<int32_t>{7, 7, 7, 6, 8}[i];
+     },
+     {4, 1, 2, 3, 5},
+     {5, 1, 2, 3, 4}},
+    {kSortByArea,
+     "width*height: wrapping 32-bit product",
      [](PictureRecord& r, int i) {
          const int32_t w[] = {100, 65536, 10, 50, 1};
          const int32_t h[] = {100, 32768, 1000, 200, 1};  // 65536*32768 wraps to a negative
          r.width = w[i];
          r.height = h[i];
      },
-     {2, 5, 1, 3, 4}, {1, 3, 4, 5, 2}},
-    {kSortByDefinition, "definition",
-     [](PictureRecord& r, int i) { r.dpi = std::vector<int32_t>{72, 300, 96, 72, 0}[i]; },
-     {5, 1, 4, 3, 2}, {2, 3, 1, 4, 5}},
+     {2, 5, 1, 3, 4},
+     {1, 3, 4, 5, 2}},
+    {kSortByDefinition,
+     "definition",
+     [](PictureRecord& r, int i) {
+         r.dpi = std::vector<int32_t>{72, 300, 96, 72, 0}[i];
+     },
+     {5, 1, 4, 3, 2},
+     {2, 3, 1, 4, 5}},
 };
 
 TEST(PictureListTest, EachKeySortsStablyInBothDirections) {
@@ -149,9 +187,9 @@ TEST(PictureListTest, TaskFiltersGroupAndAllTasksRestoresTheKeyOrder) {
     EXPECT_EQ(list.CountForTask(2), 3);
     EXPECT_EQ(list.filter(), 2);
     EXPECT_EQ(Ids(list.AllRows()), (Ids_t{5, 3, 1, 6, 4, 2}));  // grouped, key order inside
-    EXPECT_EQ(list.CountForTask(1), 3);                        // task to task: no change
+    EXPECT_EQ(list.CountForTask(1), 3);                         // task to task: no change
     EXPECT_EQ(Ids(list.AllRows()), (Ids_t{5, 3, 1, 6, 4, 2}));
-    EXPECT_EQ(list.Sort(false, kSortBySize), 3);               // sorting under a filter groups
+    EXPECT_EQ(list.Sort(false, kSortBySize), 3);  // sorting under a filter groups
     EXPECT_EQ(Ids(list.AllRows()), (Ids_t{1, 3, 5, 2, 4, 6}));
     EXPECT_EQ(list.FetchPage(1, 10, 1), 3);
     EXPECT_EQ(Ids(list.page()), (Ids_t{1, 3, 5}));

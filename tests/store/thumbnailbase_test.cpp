@@ -37,7 +37,7 @@ PictureRecord RowWithThumbnail(int32_t offset) {
 }
 
 class ThumbnailBaseTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     std::string file = dir.File("Thumbnail.dat");
 };
@@ -55,11 +55,19 @@ TEST_F(ThumbnailBaseTest, OpenMakesMissingEmptyOrCutFilesAndLeavesOthersAlone) {
         {"missing", false, {}, true, test::ThumbnailHeader(0), 0},
         {"empty", true, {}, true, test::ThumbnailHeader(0), 0},
         {"cut in the magic", true, {'T', 'N', 'D'}, true, test::ThumbnailHeader(0), 0},
-        {"cut in the count", true, {'T', 'N', 'D', '0', '1', '1', '0', 9}, true,
-         test::ThumbnailHeader(0), 0},
+        {"cut in the count",
+         true,
+         {'T', 'N', 'D', '0', '1', '1', '0', 9},
+         true,
+         test::ThumbnailHeader(0),
+         0},
         {"a database", true, existing, true, existing, 5},
-        {"someone else's", true, {'X', 'N', 'D', '0', '1', '1', '0', 0, 0, 0, 0, 7}, false,
-         {'X', 'N', 'D', '0', '1', '1', '0', 0, 0, 0, 0, 7}, 0},
+        {"someone else's",
+         true,
+         {'X', 'N', 'D', '0', '1', '1', '0', 0, 0, 0, 0, 7},
+         false,
+         {'X', 'N', 'D', '0', '1', '1', '0', 0, 0, 0, 0, 7},
+         0},
     };
     for (const auto& c : cases) {
         fs::remove(file);
@@ -103,15 +111,17 @@ TEST_F(ThumbnailBaseTest, EntriesAreAppendedAtTheirOffsets) {
 TEST_F(ThumbnailBaseTest, BadOffsetsAndEntriesYieldNoThumbnail) {
     const std::vector<uint8_t> jpeg = SmallJpeg();
     std::vector<uint8_t> image = test::ThumbnailHeader(0);
-    image = Concat(image, Entry(uint32_t(jpeg.size()), jpeg));             // at 11: good
+    image = Concat(image, Entry(uint32_t(jpeg.size()), jpeg));  // at 11: good
     const int32_t huge = int32_t(image.size());
-    image = Concat(image, Entry(kMaxThumbnailBytes + 1, std::vector<uint8_t>(kMaxThumbnailBytes + 1, 0)));
+    image = Concat(image,
+                   Entry(kMaxThumbnailBytes + 1, std::vector<uint8_t>(kMaxThumbnailBytes + 1, 0)));
     const int32_t garbage = int32_t(image.size());
     image = Concat(image, Entry(40, std::vector<uint8_t>(40, 0x33)));
     const int32_t empty = int32_t(image.size());
     image = Concat(image, Entry(0, {}));
     const int32_t cut = int32_t(image.size());
-    image = Concat(image, Entry(5000, std::vector<uint8_t>(100, 0xFF)));  // announces more than is there
+    image = Concat(image,
+                   Entry(5000, std::vector<uint8_t>(100, 0xFF)));  // announces more than is there
     test::WriteBytes(file, image);
 
     CThumbnailBase thumbs;
