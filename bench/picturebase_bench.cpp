@@ -245,10 +245,12 @@ void BM_AddPicture10k(benchmark::State& state) {
     state.counters["per_add_us"] = benchmark::Counter(
         10000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+// Flushing dominates, so the rate is taken over the wall time.
 BENCHMARK(BM_AddPicture10k)
     ->ArgName("thumbnails")
     ->Arg(0)
     ->Arg(1)
+    ->UseRealTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
