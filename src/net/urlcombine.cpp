@@ -49,7 +49,11 @@ Pieces Dissect(std::string_view text) {
 // The reference's relative path in place of the last segment of the base path. Under a
 // network location an empty base path counts as "/".
 std::string MergePaths(const Pieces& base, std::string_view relative) {
-    if (base.hasNetLoc && base.path.empty()) return "/" + std::string(relative);
+    if (base.hasNetLoc && base.path.empty()) {
+        std::string rooted(1, '/');  // built by appending: GCC 12 misjudges "/" + string
+        rooted += relative;
+        return rooted;
+    }
     const size_t slash = base.path.rfind('/');
     std::string merged(slash == std::string_view::npos ? std::string_view()
                                                        : base.path.substr(0, slash + 1));
