@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "crawl/linkitem.h"
+
+namespace snap {
+
+// Where the extractors hand the links they find: the crawl's link store, or a collector in
+// tests and tools. Called on the extracting thread.
+class CLinkSink {
+public:
+    virtual ~CLinkSink() = default;
+    // 1 when the link was queued, else 0.
+    virtual int AddLink(const LinkItem& link) = 0;
+};
+
+// Fetches an external script for the page extractor: the worker's transfer in a crawl.
+class CScriptFetcher {
+public:
+    virtual ~CScriptFetcher() = default;
+    // The script's text (possibly empty), or nothing when the site could not be reached.
+    [[nodiscard]] virtual std::optional<std::string> FetchScript(const std::string& url,
+                                                                 const std::string& referrer) = 0;
+};
+
+}  // namespace snap
