@@ -24,6 +24,7 @@ int RunProfile(CArgs& args);
 int RunSettings(CArgs& args);
 int RunInspect(CArgs& args);
 int RunUrl(CArgs& args);
+int RunLinks(CArgs& args);
 int RunPictures(CArgs& args);
 int RunPicture(CArgs& args);
 int RunCheck(CArgs& args);

@@ -51,6 +51,10 @@ const Command kCommands[] = {
      "url parse URL [--json]\n"
      "url resolve PAGEURL LINK",
      RunUrl},
+    {"links",
+     "links PAGE.html --url PAGEURL [--level N] [--task ID] [--description TEXT] [--scripts 0|1]\n"
+     "    [--json]  (lists the links a crawl would queue from the page, as handed to the queue)",
+     RunLinks},
     {"pictures",
      "pictures FILE.SGP [--task ID] [--sort KEY] [--desc] [--page N] [--per-page N] [--json]\n"
      "  KEY: name size type created downloaded notes referrer width height area definition,\n"

@@ -2,6 +2,7 @@
 
 #include "analysis/htmlparser.h"
 #include "analysistestsupport.h"
+#include "support/tempdir.h"
 
 namespace snap {
 namespace {
@@ -166,6 +167,48 @@ TEST_F(HtmlParserTest, HostilePagesEndTheScanQuietly) {
     for (const std::string& page : pages) {
         EXPECT_EQ(parser.Analyse(page, "http://example.test/", "", 1, 0, true), 1);
     }
+}
+
+}  // namespace
+}  // namespace snap
+
+namespace snap {
+namespace {
+
+TEST(HtmlParserFixture, GalleryPageYieldsItsLinksInPageOrder) {
+    const std::vector<uint8_t> bytes = test::ReadBytes(SNAP_TEST_DATA "/gallery.html");
+    const std::string page(bytes.begin(), bytes.end());
+    test::CollectingSink sink;
+    test::TableFetcher fetcher;
+    // The fetched text follows the wrapper's ">" directly: a script starting without a line break
+    // would be read as one statement with it.
+    fetcher.scripts["http://example.test:80/cats/js/gallery.js"] = "\nlocation = 'from-js.htm';";
+    CHtmlParser parser(sink, &fetcher);
+    ASSERT_EQ(parser.Analyse(page, "http://example.test/cats/index.htm", "Cats of the week", 3, 0, true), 1);
+
+    EXPECT_EQ(parser.title, "Cat Gallery");
+    const std::string base = "http://example.test:80/cats/";
+    EXPECT_EQ(sink.urls(), (Urls{base + "img/bg.gif", base + "page2.htm", base + "tabby.htm",
+                                 base + "thumbs/tabby.gif", base + "thumbs/low.gif", base + "map.htm",
+                                 base + "frame.htm", base + "after-select.htm"}));
+    std::vector<std::string> descriptions;
+    for (const LinkItem& link : sink.links) descriptions.push_back(link.description);
+    // The text after the body tag runs to the next '<' that is not inside a comment.
+    EXPECT_EQ(descriptions, (std::vector<std::string>{"<!-- <a href=\"commented.htm\">old</a> -->", "Next page", "Cats of the week",
+                                                      "Tabby cat", "Cats of the week", "Cats of the week",
+                                                      "Cats of the week", "After the list"}));
+    EXPECT_EQ(fetcher.fetches.size(), 1u);
+    EXPECT_NE(parser.scriptDocument.find("<form method=\"post\" action=\"search.cgi\">"), std::string::npos);
+    EXPECT_NE(parser.scriptDocument.find("inside-form.htm"), std::string::npos);
+    EXPECT_NE(parser.scriptDocument.find("<select name=\"jump\" onchange=\"location.href=this.value\">"),
+              std::string::npos);
+    EXPECT_NE(parser.scriptDocument.find("document.writeln(\"<a href=\"+ 'from-js.htm'+\"></a>\")"),
+              std::string::npos);
+    EXPECT_NE(parser.scriptDocument.find("document.writeln(\"<a href=\"+'big/' + p+\"></a>\")"),
+              std::string::npos);
+    EXPECT_EQ(parser.scriptDocument.find("alert"), std::string::npos);
+    EXPECT_NE(parser.handlerText.find("show('siamese.jpg')"), std::string::npos);
+    EXPECT_NE(parser.handlerText.find(" show('tabby.jpg')"), std::string::npos);
 }
 
 }  // namespace

@@ -180,3 +180,33 @@ TEST_F(CliTest, FilesThatAreNotProjectsAreRefusedUntouched) {
 
 }  // namespace
 }  // namespace snap
+
+namespace snap {
+namespace {
+
+TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
+    test::TempDir home;
+    const CliResult result = RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url",
+                                           "http://example.test/cats/index.htm", "--level", "1",
+                                           "--task", "4", "--description", "Cats of the week", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const QJsonObject json = result.json().object();
+    EXPECT_EQ(json["title"].toString(), "Cat Gallery");
+    const QJsonArray links = json["links"].toArray();
+    ASSERT_EQ(links.size(), 8);
+    const QJsonObject next = links[1].toObject();
+    EXPECT_EQ(next["url"].toString(), "http://example.test:80/cats/page2.htm");
+    EXPECT_EQ(next["description"].toString(), "Next page");
+    EXPECT_EQ(next["level"].toInt(), 2);
+    EXPECT_EQ(next["taskId"].toInt(), 4);
+    EXPECT_EQ(next["referrer"].toString(), "http://example.test/cats/index.htm");
+    EXPECT_TRUE(json["scriptDocument"].toString().contains("search.cgi"));
+
+    const CliResult noScripts = RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url",
+                                              "http://example.test/", "--scripts", "0", "--json"});
+    EXPECT_EQ(noScripts.json()["scriptDocument"].toString(), "");
+    EXPECT_EQ(RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html"}).status, 2);  // no --url
+}
+
+}  // namespace
+}  // namespace snap

@@ -1,0 +1,62 @@
+// The links verb: analyses a saved page as a crawl worker would and lists what it would queue.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "analysis/htmlparser.h"
+#include "cli/commands.h"
+#include "common/fileio.h"
+
+namespace snap::cli {
+namespace {
+
+// Keeps every link exactly as the extractor hands it to the queue.
+class CCollectedLinks : public CLinkSink {
+public:
+    int AddLink(const LinkItem& link) override {
+        Value item;
+        item.Add("url", link.url);
+        item.Add("description", link.description);
+        item.Add("level", link.level);
+        item.Add("taskId", link.taskId);
+        item.Add("postData", link.postData);
+        item.Add("referrer", link.referrer);
+        links.push_back(std::move(item));
+        return 1;
+    }
+    Value::Array links;
+};
+
+}  // namespace
+
+int RunLinks(CArgs& args) {
+    const auto url = args.Option("--url");
+    const auto level = args.Number("--level", 0, INT32_MAX);
+    const auto task = args.Number("--task", 1, INT32_MAX);
+    const auto description = args.Option("--description");
+    const auto scripts = args.Number("--scripts", 0, 1);
+    const bool json = args.Flag("--json");
+    const std::string path = args.Positionals(1, 1)[0];
+    if (!url) throw UsageError("--url is required");
+
+    // Pages longer than the transfer buffer are cut, as a download would be.
+    auto page = ReadWholeFile(path, size_t{1} << 30);
+    if (!page) throw Failure(path + " cannot be read.");
+    page->resize(std::min(page->size(), CHtmlParser::kMaxPage));
+
+    CCollectedLinks collected;
+    CHtmlParser parser(collected, nullptr);
+    const int done = parser.Analyse(
+        std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), *url,
+        description.value_or(""), static_cast<int32_t>(task.value_or(1)),
+        static_cast<int32_t>(level.value_or(0)), scripts.value_or(1) == 1);
+    Value result;
+    result.Add("title", parser.title);
+    result.Add("links", Value(std::move(collected.links)));
+    result.Add("scriptDocument", parser.scriptDocument);
+    Print(result, json);
+    return done ? 0 : 1;
+}
+
+}  // namespace snap::cli
