@@ -5,14 +5,17 @@
 namespace snap {
 
 bool CBitmap32::Allocate(int width, int height) {
-    Clear();
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t{width} * height > kMaxPixels) {
+        Clear();
         return false;
     }
+    // Memory the bitmap already holds is reused: builders that make one thumbnail after
+    // another do not allocate for every picture.
     try {
         pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     } catch (const std::bad_alloc&) {
+        Clear();
         return false;
     }
     width_ = width;

@@ -1,9 +1,13 @@
 #include "picture/jpegcodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 
+#include <jerror.h>
 #include <jpeglib.h>
+
+#include "picture/boxfilter.h"
 
 // The library reports fatal errors through a callback that must not return. It jumps back to
 // the setjmp in the function that called the library. Those functions keep every object with a
@@ -17,10 +21,23 @@ namespace {
 // scans. A hostile file with thousands of tiny scans would keep the decoder busy for minutes.
 constexpr int kMaxScans = 100;
 
+// What a decode accepts and how large it makes the picture.
+struct DecodeRules {
+    int64_t maxPixels = CBitmap32::kMaxPixels;
+    int maxSide = CBitmap32::kMaxSide;
+    bool acceptDamaged = false;  // warnings about repaired data
+    bool acceptCut = false;      // the warning that the data ended early
+    int boxWidth = 0;  // reduce while decoding, keeping at least the size fitted in this box
+    int boxHeight = 0;
+};
+
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     bool acceptDamaged;
+    bool acceptCut;
+    // Where a failure is told, outside the frame that called setjmp.
+    DecodeResult* result;
 };
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
@@ -28,21 +45,32 @@ struct ErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
+// Fails the decode with a status other than Damaged.
+[[noreturn]] void FailWith(j_common_ptr cinfo, DecodeStatus status) {
+    auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (manager->result) manager->result->status = status;
+    OnError(cinfo);
+}
+
 void OnMessage(j_common_ptr cinfo, int level) {
     auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level >= 0) return;  // trace messages
     manager->pub.num_warnings++;
-    if (!manager->acceptDamaged) std::longjmp(manager->jump, 1);
+    const bool cut = manager->pub.msg_code == JWRN_JPEG_EOF;
+    if (cut ? !manager->acceptCut : !manager->acceptDamaged) std::longjmp(manager->jump, 1);
 }
 
 void Silent(j_common_ptr) {}
 
-void InstallErrorManager(ErrorManager& manager, bool acceptDamaged) {
+void InstallErrorManager(ErrorManager& manager, bool acceptDamaged, bool acceptCut,
+                         DecodeResult* result) {
     jpeg_std_error(&manager.pub);
     manager.pub.error_exit = OnError;
     manager.pub.emit_message = OnMessage;
     manager.pub.output_message = Silent;
     manager.acceptDamaged = acceptDamaged;
+    manager.acceptCut = acceptCut;
+    manager.result = result;
 }
 
 void OnProgress(j_common_ptr cinfo) {
@@ -82,18 +110,38 @@ void CmykRowToBgra(const JSAMPLE* cmyk, uint8_t* bgra, JDIMENSION width) {
     }
 }
 
-// The part of DecodeJpeg that talks to the library. Returns false on any failure.
-bool RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixels,
-                bool acceptDamaged) {
+// The smallest of the library's reductions M/8 that leaves the picture at least as large as
+// it becomes in the box; the full size when there is no box.
+void ChooseScale(jpeg_decompress_struct& cinfo, const DecodeRules& rules) {
+    if (rules.boxWidth <= 0 || rules.boxHeight <= 0) return;
+    const FittedSize fitted =
+        FitInBox(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
+                 rules.boxWidth, rules.boxHeight);
+    cinfo.scale_denom = 8;
+    for (unsigned m = 1; m <= 8; ++m) {
+        cinfo.scale_num = m;
+        jpeg_calc_output_dimensions(&cinfo);
+        if (cinfo.output_width >= static_cast<JDIMENSION>(fitted.width) &&
+            cinfo.output_height >= static_cast<JDIMENSION>(fitted.height)) {
+            return;
+        }
+    }
+}
+
+// The part of the decoders that talks to the library. Fills result; the status stays Damaged
+// unless a more telling failure, or success, is set.
+void RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, const DecodeRules& rules,
+                DecodeResult& result) {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
     jpeg_progress_mgr progress;
-    InstallErrorManager(errors, acceptDamaged);
+    result.status = DecodeStatus::Damaged;
+    InstallErrorManager(errors, rules.acceptDamaged, rules.acceptCut, &result);
     cinfo.err = &errors.pub;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
         out.Clear();
-        return false;
+        return;
     }
     jpeg_create_decompress(&cinfo);
     progress.progress_monitor = OnProgress;
@@ -101,16 +149,20 @@ bool RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixel
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         OnError(reinterpret_cast<j_common_ptr>(&cinfo));
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
-        int64_t{cinfo.image_width} * int64_t{cinfo.image_height} > maxPixels) {
-        OnError(reinterpret_cast<j_common_ptr>(&cinfo));
-    }
+    const int64_t width = cinfo.image_width;
+    const int64_t height = cinfo.image_height;
+    result.sourceWidth = static_cast<int>(std::min<int64_t>(width, INT32_MAX));
+    result.sourceHeight = static_cast<int>(std::min<int64_t>(height, INT32_MAX));
+    if (width == 0 || height == 0) OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+    if (width > rules.maxSide || height > rules.maxSide || width * height > rules.maxPixels)
+        FailWith(reinterpret_cast<j_common_ptr>(&cinfo), DecodeStatus::TooLarge);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    ChooseScale(cinfo, rules);
     jpeg_start_decompress(&cinfo);
     if (!out.Allocate(static_cast<int>(cinfo.output_width),
                       static_cast<int>(cinfo.output_height))) {
-        OnError(reinterpret_cast<j_common_ptr>(&cinfo));
+        FailWith(reinterpret_cast<j_common_ptr>(&cinfo), DecodeStatus::NoMemory);
     }
     JSAMPARRAY cmykRow = nullptr;
     if (cmyk) {
@@ -126,7 +178,7 @@ bool RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixel
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    result.status = DecodeStatus::Ok;
 }
 
 // The part of EncodeJpeg that talks to the library. Returns the JPEG's length, or 0.
@@ -134,7 +186,7 @@ size_t RunEncoder(const CBitmap32& bitmap, uint8_t* buffer, size_t capacity) {
     jpeg_compress_struct cinfo;
     ErrorManager errors;
     FixedDestination destination;
-    InstallErrorManager(errors, false);
+    InstallErrorManager(errors, false, false, nullptr);
     cinfo.err = &errors.pub;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&cinfo);
@@ -181,7 +233,32 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, CBitmap32& out, int64_t maxPixel
                 bool acceptDamaged) {
     out.Clear();
     if (bytes.size() < 4) return false;
-    return RunDecoder(bytes, out, maxPixels, acceptDamaged);
+    DecodeRules rules;
+    rules.maxPixels = maxPixels;
+    rules.acceptDamaged = acceptDamaged;
+    rules.acceptCut = acceptDamaged;
+    DecodeResult result;
+    RunDecoder(bytes, out, rules, result);
+    return result.ok();
+}
+
+DecodeResult DecodeJpegPicture(std::span<const uint8_t> bytes, CBitmap32& out,
+                               const DecodeOptions& options) {
+    out.Clear();
+    DecodeResult result;
+    result.format = PictureFormat::Jpeg;
+    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) {
+        result.status = DecodeStatus::NotRecognised;
+        return result;
+    }
+    DecodeRules rules;
+    rules.maxPixels = options.maxPixels;
+    rules.maxSide = options.maxSide;
+    rules.acceptDamaged = true;
+    rules.boxWidth = options.boxWidth;
+    rules.boxHeight = options.boxHeight;
+    RunDecoder(bytes, out, rules, result);
+    return result;
 }
 
 }  // namespace snap

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/bitmap.h"
+#include "picture/decoding.h"
 
 namespace snap {
 
@@ -25,5 +26,14 @@ namespace snap {
 [[nodiscard]] bool DecodeJpeg(std::span<const uint8_t> bytes, CBitmap32& out,
                               int64_t maxPixels = CBitmap32::kMaxPixels,
                               bool acceptDamaged = false);
+
+// Decodes a JPEG for the any-format decoder. Pictures beyond the options' limits are refused
+// from their header. When options give a box, the library reduces the picture while decoding
+// it by the smallest of its factors 1/8, 2/8, ... 8/8 that keeps it at least as large as the
+// picture fitted into the box (FitInBox); sourceWidth and sourceHeight stay the full size.
+// Recoverable damage (stray bytes, a bad entropy code) is accepted as the library repairs it; data
+// cut short are not.
+[[nodiscard]] DecodeResult DecodeJpegPicture(std::span<const uint8_t> bytes, CBitmap32& out,
+                                             const DecodeOptions& options = {});
 
 }  // namespace snap

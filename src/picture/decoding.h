@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "picture/bitmap.h"
+
+namespace snap {
+
+// The picture formats the decoder reads, recognised from their first bytes.
+enum class PictureFormat : uint8_t { Unknown, Jpeg, Png, Gif, Tiff, Bmp, Pcx };
+
+// "Jpeg", "Png", ... as the enumerators are named.
+[[nodiscard]] std::string_view PictureFormatName(PictureFormat format);
+
+// Pictures beyond these sizes are refused from their headers, before any pixel memory is taken.
+inline constexpr int kMaxDecodeSide = 20000;
+inline constexpr int64_t kMaxDecodePixels = 100'000'000;
+
+struct DecodeOptions {
+    int maxSide = kMaxDecodeSide;
+    int64_t maxPixels = kMaxDecodePixels;
+    // A thumbnail box. When both sides are positive, a decoder that can reduce a picture while
+    // decoding it (JPEG) may return it smaller than its full size, but never smaller than the
+    // size FitInBox gives the full picture in this box. The other decoders ignore it.
+    int boxWidth = 0;
+    int boxHeight = 0;
+};
+
+enum class DecodeStatus : uint8_t {
+    Ok,
+    NotRecognised,  // no known signature
+    Unsupported,    // a known format in a variant that is not read (a compression, a depth)
+    TooLarge,       // beyond the options' limits
+    Damaged,        // cut short, inconsistent or corrupt
+    NoMemory,
+};
+
+struct DecodeResult {
+    DecodeStatus status = DecodeStatus::NotRecognised;
+    PictureFormat format = PictureFormat::Unknown;
+    // The picture's full size, also when the bitmap was reduced while decoding. Set as soon as
+    // the header was read, so it may be non-zero on failure too.
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    [[nodiscard]] bool ok() const { return status == DecodeStatus::Ok; }
+};
+
+// The format whose signature starts bytes; Unknown when none does.
+[[nodiscard]] PictureFormat DetectPictureFormat(std::span<const uint8_t> bytes);
+
+// Decodes a picture of any known format, recognised from its content, into 32 bits per pixel
+// (blue, green, red, alpha; alpha 255 where the picture has none). On failure out is empty.
+// Reads nothing beyond the span; keeps no state between calls, so any thread may call it.
+[[nodiscard]] DecodeResult DecodePicture(std::span<const uint8_t> bytes, CBitmap32& out,
+                                         const DecodeOptions& options = {});
+
+// True when a picture of this size may be decoded under options. Every decoder asks before
+// it allocates pixel memory.
+[[nodiscard]] bool SizeAllowed(int64_t width, int64_t height, const DecodeOptions& options);
+
+}  // namespace snap

@@ -1,0 +1,155 @@
+#include "picture/tiffdecoder.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+
+#include <tiffio.h>
+
+namespace snap {
+namespace {
+
+// Largest single block the library may allocate for one file (strip buffers, tag arrays).
+// An uncompressed strip of the largest accepted picture fits.
+constexpr tmsize_t kMaxLibraryAllocation = tmsize_t{512} << 20;
+
+// The input the library reads through its callbacks: a read-only span and a position.
+struct TiffSource {
+    std::span<const uint8_t> bytes;
+    uint64_t at = 0;
+};
+
+tmsize_t ReadSource(thandle_t handle, void* target, tmsize_t length) {
+    auto* source = static_cast<TiffSource*>(handle);
+    if (length <= 0 || source->at >= source->bytes.size()) return 0;
+    const uint64_t take =
+        std::min<uint64_t>(static_cast<uint64_t>(length), source->bytes.size() - source->at);
+    std::memcpy(target, source->bytes.data() + source->at, take);
+    source->at += take;
+    return static_cast<tmsize_t>(take);
+}
+
+tmsize_t WriteNothing(thandle_t, void*, tmsize_t) {
+    return 0;
+}
+
+toff_t SeekSource(thandle_t handle, toff_t offset, int whence) {
+    auto* source = static_cast<TiffSource*>(handle);
+    uint64_t base = 0;
+    if (whence == SEEK_CUR) base = source->at;
+    if (whence == SEEK_END) base = source->bytes.size();
+    // Positions past the end are allowed, as with files: reads there return nothing.
+    if (offset > UINT64_MAX - base) return static_cast<toff_t>(-1);
+    source->at = base + offset;
+    return source->at;
+}
+
+int CloseSource(thandle_t) {
+    return 0;
+}
+
+toff_t SizeOfSource(thandle_t handle) {
+    return static_cast<TiffSource*>(handle)->bytes.size();
+}
+
+// The input is offered to the library as a mapped file: it then reads strips and tiles in
+// place and checks every offset against the mapped length. (Its copying path refuses some
+// sound tiled files.) A read-only open never writes to a mapping.
+int MapSource(thandle_t handle, void** base, toff_t* size) {
+    auto* source = static_cast<TiffSource*>(handle);
+    *base = const_cast<uint8_t*>(source->bytes.data());
+    *size = source->bytes.size();
+    return 1;
+}
+void UnmapNothing(thandle_t, void*, toff_t) {}
+
+// Errors and warnings stay inside the decode: nothing is printed.
+int Quiet(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+struct TiffGuard {
+    TIFFOpenOptions* options = nullptr;
+    TIFF* tiff = nullptr;
+    ~TiffGuard() {
+        if (tiff) TIFFClose(tiff);
+        if (options) TIFFOpenOptionsFree(options);
+    }
+};
+
+// The library gives each pixel as one 32-bit word, red in the lowest byte, with colours
+// multiplied by alpha. The bitmap wants blue first and colours not multiplied, as the other
+// decoders give them.
+void ToBitmapOrder(CBitmap32& bitmap) {
+    for (int y = 0; y < bitmap.height(); ++y) {
+        uint8_t* p = bitmap.row(y);
+        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
+            std::swap(p[0], p[2]);
+            const unsigned alpha = p[3];
+            if (alpha == 255 || alpha == 0) continue;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::min(255u, (p[c] * 255u + alpha / 2) / alpha));
+        }
+    }
+}
+
+}  // namespace
+
+DecodeResult DecodeTiff(std::span<const uint8_t> bytes, CBitmap32& out,
+                        const DecodeOptions& options) {
+    out.Clear();
+    DecodeResult result;
+    result.format = PictureFormat::Tiff;
+    const bool little = bytes.size() >= 4 && std::memcmp(bytes.data(), "II*\0", 4) == 0;
+    const bool big = bytes.size() >= 4 && std::memcmp(bytes.data(), "MM\0*", 4) == 0;
+    if (!little && !big) {
+        result.status = DecodeStatus::NotRecognised;
+        return result;
+    }
+    TiffSource source{bytes, 0};
+    TiffGuard guard;
+    guard.options = TIFFOpenOptionsAlloc();
+    if (!guard.options) {
+        result.status = DecodeStatus::NoMemory;
+        return result;
+    }
+    TIFFOpenOptionsSetMaxSingleMemAlloc(guard.options, kMaxLibraryAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(guard.options, Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(guard.options, Quiet, nullptr);
+    guard.tiff =
+        TIFFClientOpenExt("picture", "r", &source, ReadSource, WriteNothing, SeekSource,
+                          CloseSource, SizeOfSource, MapSource, UnmapNothing, guard.options);
+    result.status = DecodeStatus::Damaged;
+    if (!guard.tiff) return result;
+    uint32_t width = 0, height = 0;
+    if (!TIFFGetField(guard.tiff, TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(guard.tiff, TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0) {
+        return result;
+    }
+    result.sourceWidth = static_cast<int>(std::min<uint32_t>(width, INT32_MAX));
+    result.sourceHeight = static_cast<int>(std::min<uint32_t>(height, INT32_MAX));
+    if (!SizeAllowed(width, height, options)) {
+        result.status = DecodeStatus::TooLarge;
+        return result;
+    }
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(guard.tiff, message)) {
+        result.status = DecodeStatus::Unsupported;
+        return result;
+    }
+    if (!out.Allocate(static_cast<int>(width), static_cast<int>(height))) {
+        result.status = DecodeStatus::NoMemory;
+        return result;
+    }
+    // The bitmap's rows are packed 32-bit words, exactly the raster the library fills.
+    auto* raster = reinterpret_cast<uint32_t*>(out.data());
+    if (!TIFFReadRGBAImageOriented(guard.tiff, width, height, raster, ORIENTATION_TOPLEFT, 1)) {
+        out.Clear();
+        return result;
+    }
+    ToBitmapOrder(out);
+    result.status = DecodeStatus::Ok;
+    return result;
+}
+
+}  // namespace snap

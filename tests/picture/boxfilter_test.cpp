@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "picture/boxfilter.h"
+
+namespace snap {
+namespace {
+
+// A bitmap whose pixels are given as grey levels (alpha given separately or opaque).
+CBitmap32 Levels(int width, int height, const std::vector<int>& levels,
+                 const std::vector<int>& alphas = {}) {
+    CBitmap32 bitmap;
+    EXPECT_TRUE(bitmap.Allocate(width, height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            uint8_t* p = bitmap.row(y) + 4 * x;
+            p[0] = p[1] = p[2] = uint8_t(levels[i]);
+            p[3] = uint8_t(alphas.empty() ? 255 : alphas[i]);
+        }
+    }
+    return bitmap;
+}
+
+std::vector<int> LevelsOf(const CBitmap32& bitmap) {
+    std::vector<int> levels;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) levels.push_back(bitmap.row(y)[4 * x + 1]);
+    return levels;
+}
+
+TEST(BoxFilterTest, SmallKnownPictures) {
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<int> levels;
+        int toWidth, toHeight;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"2 x 2 blocks",
+         4,
+         4,
+         {0, 4, 8, 8, 8, 0, 8, 8, 100, 100, 1, 2, 100, 100, 3, 4},
+         2,
+         2,
+         {3, 8, 100, 3}},  // (0+4+8+0)/4 = 3, (1+2+3+4)/4 = 2.5 rounds up
+        {"3 to 2: the first pixel alone, then the other two", 3, 1, {10, 20, 31}, 2, 1, {10, 26}},
+        {"5 to 2: two pixels, then three", 5, 1, {0, 10, 30, 60, 90}, 2, 1, {5, 60}},
+        {"columns and rows at once", 3, 3, {9, 0, 0, 0, 0, 0, 0, 0, 90}, 2, 2, {9, 0, 0, 23}},
+        {"a single pixel from everything", 3, 2, {1, 2, 3, 4, 5, 6}, 1, 1, {4}},  // 3.5 up
+        {"enlarging takes the nearest pixel", 2, 1, {10, 20}, 4, 1, {10, 10, 20, 20}},
+        {"same size copies", 2, 2, {1, 2, 3, 4}, 2, 2, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        CBitmap32 out;
+        ASSERT_TRUE(ResampleBox(Levels(c.width, c.height, c.levels), out, c.toWidth, c.toHeight))
+            << c.what;
+        EXPECT_EQ(out.width(), c.toWidth);
+        EXPECT_EQ(out.height(), c.toHeight);
+        EXPECT_EQ(LevelsOf(out), c.expected) << c.what;
+    }
+}
+
+TEST(BoxFilterTest, AlphaIsAveragedLikeTheColours) {
+    CBitmap32 out;
+    ASSERT_TRUE(ResampleBox(Levels(2, 1, {0, 255}, {0, 255}), out, 1, 1));
+    EXPECT_EQ(out.row(0)[3], 128);
+    EXPECT_EQ(out.row(0)[0], 128);
+}
+
+// Every source pixel counts once, in the target pixel whose span holds its centre: compared
+// with the average of each span worked out separately.
+TEST(BoxFilterTest, TallRampMatchesTheAverageOfEachSpan) {
+    for (const auto& [from, to] :
+         std::vector<std::pair<int, int>>{{10000, 80}, {997, 13}, {81, 80}}) {
+        std::vector<int> levels;
+        for (int y = 0; y < from; ++y) levels.push_back((y * 7919) % 256);
+        CBitmap32 out;
+        ASSERT_TRUE(ResampleBox(Levels(1, from, levels), out, 1, to));
+        std::vector<double> sum(size_t(to), 0), count(size_t(to), 0);
+        for (int y = 0; y < from; ++y) {
+            // The centre y + 1/2 lies in [i * from / to, (i + 1) * from / to).
+            const size_t target = size_t((2 * int64_t(y) + 1) * to / (2 * int64_t(from)));
+            sum[target] += levels[size_t(y)];
+            count[target] += 1;
+        }
+        for (int i = 0; i < to; ++i) {
+            ASSERT_GT(count[size_t(i)], 0);
+            EXPECT_EQ(out.row(i)[0], int(std::floor(sum[size_t(i)] / count[size_t(i)] + 0.5)))
+                << from << " to " << to << ", row " << i;
+        }
+    }
+}
+
+TEST(BoxFilterTest, RefusesWhatItCannotMake) {
+    const CBitmap32 source = Levels(2, 2, {1, 2, 3, 4});
+    CBitmap32 out;
+    EXPECT_FALSE(ResampleBox(source, out, 0, 1));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(ResampleBox(source, out, 1, -1));
+    EXPECT_FALSE(ResampleBox(CBitmap32{}, out, 1, 1));
+    CBitmap32 self = Levels(2, 2, {1, 2, 3, 4});
+    EXPECT_FALSE(ResampleBox(self, self, 1, 1));
+    EXPECT_EQ(self.width(), 2);  // left as it was
+}
+
+TEST(FitInBoxTest, TheRuleAndItsExamples) {
+    struct Case {
+        int width, height, boxWidth, boxHeight;
+        FittedSize expected;
+    };
+    const std::vector<Case> cases = {
+        {1600, 1200, 90, 80, {90, 67}},  // s = 17.78; 1200 / 17.78 = 67.5
+        {1600, 1200, 80, 80, {80, 60}},
+        {30, 500, 80, 80, {4, 80}},  // s = 6.25; 30 / 6.25 = 4.8
+        {2000, 1, 80, 80, {80, 1}},  // 0.04 raised to 1
+        {1, 10000, 90, 80, {1, 80}},
+        {90, 80, 90, 80, {90, 80}},  // fits: unchanged
+        {90, 81, 90, 80, {88, 80}},  // s = 1.0125
+        {10, 10, 90, 80, {10, 10}},
+        {99, 10, 90, 80, {90, 9}},  // 99 / (99 / 90) is a rounding step below 90 in doubles
+        {4000, 3000, 90, 80, {90, 67}},
+        {6000, 4000, 90, 80, {90, 60}},
+        {5, 5, 0, -3, {1, 1}},  // a box side below 1 counts as 1
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitInBox(c.width, c.height, c.boxWidth, c.boxHeight), c.expected)
+            << c.width << " x " << c.height << " in " << c.boxWidth << " x " << c.boxHeight;
+    }
+}
+
+// The longer side (relative to the box) fills the box exactly; the other is cut from the exact
+// quotient, never a rounding step below it.
+TEST(FitInBoxTest, AgreesWithExactArithmetic) {
+    const int boxes[][2] = {{90, 80}, {70, 110}, {7, 7}};
+    for (const auto& box : boxes) {
+        for (int w = 1; w <= 1500; w += 7) {
+            for (int h = 1; h <= 1500; h += 11) {
+                const FittedSize got = FitInBox(w, h, box[0], box[1]);
+                if (w <= box[0] && h <= box[1]) {
+                    EXPECT_EQ(got, (FittedSize{w, h}));
+                    continue;
+                }
+                const bool widthRules = int64_t(w) * box[1] >= int64_t(h) * box[0];
+                FittedSize exact;
+                if (widthRules) {
+                    exact = {box[0], int(std::max<int64_t>(1, int64_t(h) * box[0] / w))};
+                } else {
+                    exact = {int(std::max<int64_t>(1, int64_t(w) * box[1] / h)), box[1]};
+                }
+                ASSERT_EQ(got, exact) << w << " x " << h << " in " << box[0] << " x " << box[1];
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace snap
