@@ -1,0 +1,232 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "net/progressrow.h"
+#include "net/siteconnector.h"
+#include "net/urlparser.h"
+#include "net/xurlinfo.h"
+#include "picture/imageinfo.h"
+#include "store/records.h"
+
+typedef void CURL;  // as libcurl declares it
+struct curl_slist;
+
+namespace snap {
+
+class CCookieShare;
+class CPictureBase;
+
+// The transfer object of one crawl worker: connects to a link's site, fetches the link over
+// HTTP or HTTPS with libcurl, judges a picture by its first 8192 bytes while it arrives, writes
+// accepted pictures straight into the project's picture folder and keeps pages in its buffer.
+//
+// Calling order: OpenInternet once per crawl; then for each link Connect followed by one of
+// Download, Resume or FetchToMemory. One libcurl handle lives from OpenInternet to the next
+// OpenInternet or the object's end, so consecutive links of one site share one connection.
+//
+// Threads: owned by its worker and used on that thread only (the page analyser that borrows it
+// runs there too). Interrupt may be called from any thread. The only shared state it writes is
+// the crawl's byte counter (atomic adds); the duplicate lookup takes the picture database's own
+// lock; the cookie jar takes its own locks.
+class CXInternet {
+  public:
+    static constexpr size_t kBufferSize = 262144;
+    static constexpr size_t kMaxFill = kBufferSize - 1;  // a page is cut at this length
+    static constexpr size_t kSniffBytes = CImageInfo::kMaxInspected;
+    static constexpr size_t kFlushThreshold = 10240;  // buffered picture bytes go to disk past it
+    static constexpr size_t kMaxProgressUrl = 255;
+    // Bounds against hostile servers: header bytes of one request, body bytes dropped after a
+    // failure status before the connection is given up, and the largest picture file (its
+    // size must fit the picture record).
+    static constexpr size_t kMaxHeaderBytes = 262144;
+    static constexpr int64_t kMaxDrainBytes = 65536;
+    static constexpr int64_t kMaxPictureBytes = 0xFFFFFFFFLL;
+    // A transfer slower than this for the whole time-out counts as stalled.
+    static constexpr long kStallBytesPerSecond = 32;
+    static constexpr long kConnectBackoffMs = 1000;
+
+    enum AccessType : int { kDirectAccess = 1, kProxyAccess = 3 };
+
+    CXInternet();
+    ~CXInternet();
+    CXInternet(const CXInternet&) = delete;
+    CXInternet& operator=(const CXInternet&) = delete;
+
+    // Set by the worker before a crawl (proxy, agent, time-out, retries, TLS, cookies, sinks)
+    // and before each link (site account, profile).
+    std::string proxyServer;  // "host:port", used when accessType is kProxyAccess
+    std::string proxyUser;
+    std::string proxyPassword;
+    std::string siteUser;  // the task's site account; the URL's own account wins
+    std::string sitePassword;
+    std::string agent = "Mozilla";
+    int accessType = kDirectAccess;
+    long timeoutMs = 120000;  // connecting, and the longest stall of a transfer
+    int retries = 3;          // tries of each connect and each send
+    ProgressRow* progressControl = nullptr;  // may be absent
+    ProfileRecord profileLimits{};           // the task's picture profile
+    CPictureBase* pictureBase = nullptr;     // the open project's pictures; may be absent
+    std::atomic<int32_t>* byteCounter = nullptr;  // the crawl's shared count of received bytes
+    std::shared_ptr<CCookieShare> cookies;        // the crawl's cookie jar; none: no cookies
+    bool insecureTls = false;  // accept certificates for another name, expired or untrusted
+    std::string caFile;        // extra trusted authorities (PEM); empty: the system's
+    // Where the reason of a failed connection or request is explained for the program's log;
+    // by default a line on standard error.
+    std::function<void(std::string_view)> diagnostics;
+
+    // Makes a new libcurl handle (closing the old one and any connection) and takes the
+    // project's picture folder (ending with a separator; empty while the project is untitled,
+    // when no picture file can be made). Returns 0, or 10012 when no handle can be made.
+    [[nodiscard]] int OpenInternet(std::string_view saveRoot);
+
+    // Parses url (trimmed; replaced by the parsed form) into the URL record and makes sure a
+    // connection to its site is open: reused when the site (scheme, host, port) is the one
+    // connected last, else opened now. Returns 0, 10002 or 10003 from parsing, 10003 for a URL
+    // that is not http or https (nothing is opened), or 10005 when the site cannot be reached.
+    // An empty url returns 0 and does nothing. Leaves lastStatus and lastError alone.
+    [[nodiscard]] int Connect(std::string& url, std::string_view referrer);
+
+    // Fetches the connected URL (a POST of formData when it is not empty). With a localPath
+    // the body goes to that file (emptied first); else a picture the profile accepts goes to a
+    // file named by its content below the picture folder and anything else stays in buffer().
+    // Returns the bytes received (a page is cut at 262143), or -1 (see lastError), -2 (the
+    // picture is already in the project, lastError 11007) or -3 (refused by the profile).
+    [[nodiscard]] int64_t Download(const std::string& localPath, std::string_view formData);
+
+    // Continues the partial picture file at relativePath below the picture folder with a
+    // ranged request. Falls back to Download into that file when the last response did not
+    // offer ranges, when formData is given or when the file is empty; starts the file again
+    // when the server answers with the whole entity. Returns the file's size afterwards, what
+    // Download returns on the fallback, or -1.
+    [[nodiscard]] int64_t Resume(const std::string& relativePath, std::string_view formData);
+
+    // Reads the connected URL's body into destination, at most 262143 bytes (and at most its
+    // size). Returns the count, or -1 when there is no connection or the request fails.
+    [[nodiscard]] int64_t FetchToMemory(std::span<uint8_t> destination,
+                                        std::string_view formData);
+
+    // Makes a blocking Connect or transfer of this object end soon, from any thread. Stays in
+    // force until the next OpenInternet.
+    void Interrupt() { interrupted_.store(true); }
+
+    // The HTTP status of the current request's response; 0 when no response arrived (so a
+    // refused connection is never blamed on the previous link's status), 400 when unreadable.
+    [[nodiscard]] int lastStatus() const { return lastStatus_; }
+    // The code of the last failure; 0 after a download that had none.
+    [[nodiscard]] int lastError() const { return lastError_; }
+    // The code the error log shows for a failed link: the status when a response other than
+    // 200 arrived, else lastError.
+    [[nodiscard]] int OutcomeCode() const {
+        return lastStatus_ != 0 && lastStatus_ != 200 ? lastStatus_ : lastError_;
+    }
+    // Why the last connection or request failed, in libcurl's words; empty after success.
+    [[nodiscard]] const std::string& lastReason() const { return lastReason_; }
+    [[nodiscard]] const CXURLInfo& responseInfo() const { return responseInfo_; }
+    [[nodiscard]] const ImageHeaderInfo& imageInfo() const { return imageInfo_; }
+    // The record path below the picture folder of the file the last download wrote.
+    [[nodiscard]] const std::string& savedPath() const { return savedPath_; }
+    // The whole buffer; a downloaded page is its first Download-result bytes. Stays valid and
+    // unchanged until the next transfer of this object.
+    [[nodiscard]] std::span<const uint8_t> buffer() const { return {buffer_.get(), kBufferSize}; }
+    [[nodiscard]] const CURLParser& urlRecord() const { return urlRecord_; }
+    [[nodiscard]] const std::string& siteKey() const { return siteKey_; }
+    [[nodiscard]] int64_t expectedBytes() const { return expectedBytes_; }
+    [[nodiscard]] int64_t receivedBytes() const { return receivedBytes_; }
+
+  private:
+    friend struct XInternetCallbacks;
+
+    enum class Sink : uint8_t { Download, Resume, Memory };
+
+    // The state of the one request in flight, reset before each request.
+    struct Request {
+        Sink sink = Sink::Download;
+        // The response whose headers are being read.
+        CXURLInfo headers;
+        int64_t contentRangeStart = -1;  // first byte of a 206 answer, -1 when not given
+        size_t headerBytes = 0;
+        bool headersComplete = false;  // a final response's headers ended
+        bool headerFlood = false;
+        // The body.
+        bool started = false;       // the final response's status was checked
+        bool failedStatus = false;  // ... and it is a failure: the body is dropped
+        int64_t drained = 0;
+        bool stopped = false;         // reading was ended on purpose
+        bool callbackFailed = false;  // something threw inside a callback
+        int64_t total = 0;            // body bytes taken
+        int64_t result = 0;           // -1, -2 or -3 when the transfer ended so
+        // Download and Resume.
+        std::string localPath;
+        int fd = -1;
+        int64_t fileOffset = 0;
+        bool ownFile = false;  // made by Sniff below the picture folder
+        std::string ownFullPath;
+        std::string ownRelativePath;
+        size_t fill = 0;  // bytes waiting in buffer_
+        bool sniffed = false;
+        int64_t oldSize = 0;  // Resume: the partial file's size before the request
+        // FetchToMemory.
+        std::span<uint8_t> destination;
+    };
+
+    // Request steps (xinternet.cpp).
+    // Sends the request for the URL record with prepared as the body's starting state, tries
+    // again (up to retries) while no answer at all arrives, and checks the final status.
+    // True when a response passed the check; its body went to the sink on the way.
+    [[nodiscard]] bool SendRequest(const Request& prepared, std::string_view formData,
+                                   int64_t rangeFrom);
+    [[nodiscard]] bool CheckStatus(int status);
+    void StartResponse();
+    [[nodiscard]] bool OnHeaderLine(std::string_view line);
+    [[nodiscard]] bool OnBody(const uint8_t* data, size_t size);
+    void ApplyRequestOptions(std::string_view formData, int64_t rangeFrom);
+    void FailedRequest(int code);
+    void Report(int kind);
+    void CountBytes(size_t count);
+    void CloseHandles();
+    [[nodiscard]] std::string RequestUrl() const;
+
+    // Body steps (xinternetbody.cpp).
+    void StartDownloadBody();
+    void StartResumeBody();
+    [[nodiscard]] bool TakeDownloadPiece(const uint8_t* data, size_t size);
+    [[nodiscard]] bool TakeResumePiece(const uint8_t* data, size_t size);
+    [[nodiscard]] bool TakeMemoryPiece(const uint8_t* data, size_t size);
+    [[nodiscard]] int Sniff(size_t count, int64_t pictureSize);
+    [[nodiscard]] int CreatePictureFile(std::string_view linkFileName);
+    [[nodiscard]] bool WriteBuffered();
+    [[nodiscard]] int64_t FinishDownload();
+    void CloseFile();
+    void DropOwnFile();
+
+    CURL* easy_ = nullptr;
+    curl_slist* headerList_ = nullptr;
+    CSiteConnector connector_;
+    bool connectionOpen_ = false;
+    std::string siteKey_;
+    CURLParser urlRecord_;
+    std::string saveRoot_;
+    std::atomic<bool> interrupted_{false};
+    char errorText_[256] = {};  // libcurl's error buffer (CURL_ERROR_SIZE)
+
+    std::unique_ptr<uint8_t[]> buffer_;
+    Request request_;
+    CImageInfo imageInfo_;
+    CXURLInfo responseInfo_;
+    std::string savedPath_;
+    std::string progressUrl_;
+    int64_t expectedBytes_ = 0;
+    int64_t receivedBytes_ = 0;
+    int lastStatus_ = 0;
+    int lastError_ = 0;
+    std::string lastReason_;
+};
+
+}  // namespace snap
