@@ -118,7 +118,7 @@ TEST_F(HtmlParserTest, InlineScriptsAreCutOutAndWrapped) {
 
 TEST_F(HtmlParserTest, ExternalScriptsAreFetchedOnceAndProgramFilesNever) {
     fetcher.scripts["http://example.test:80/a/lib.js"] = "show('a.jpg')";
-    fetcher.scripts["http://example.test:80/a/X.JS"] = "MZ\x90binary";
+    fetcher.scripts["http://example.test:80/a/X.JS"] = "MZ\x90" "binary";
     const std::string page = R"(<script src="lib.js"></script><SCRIPT SRC="X.JS"></SCRIPT><script src="no.vbs"></script>)";
     Analyse(page);
     Analyse(page);
