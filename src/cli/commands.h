@@ -32,5 +32,6 @@ int RunUncheck(CArgs& args);
 int RunDelete(CArgs& args);
 int RunNotes(CArgs& args);
 int RunThumbnailOf(CArgs& args);
+int RunThumbnail(CArgs& args);
 
 }  // namespace snap::cli

@@ -47,6 +47,10 @@ const Command kCommands[] = {
      "inspect PICTURE [--name LINKNAME] [--size DECLARED] [--bytes N] [--profile ID] [--json]\n"
      "  inspects the first N (default 8192) bytes as a download would be",
      RunInspect},
+    {"thumbnail",
+     "thumbnail PICTURE [--box WxH] [--out OUT.jpg|OUT.png|OUT.bmp] [--json]\n"
+     "  makes a thumbnail as the picture views do (box: the settings' tile less 10 pixels)",
+     RunThumbnail},
     {"url",
      "url parse URL [--json]\n"
      "url resolve PAGEURL LINK",

@@ -209,7 +209,7 @@ std::vector<uint8_t> WriteColourBmp(const TestPicture& p, int bits, const BmpOpt
             uint32_t value = 0;
             const uint8_t channel[4] = {c.r, c.g, c.b, c.a};
             for (size_t i = 0; i < 4; ++i) {
-                const uint32_t m = masks[i];
+                const uint32_t m = i < masks.size() ? masks[i] : 0;
                 if (m == 0) continue;
                 const int shift = std::countr_zero(m);
                 const uint32_t top = m >> shift;

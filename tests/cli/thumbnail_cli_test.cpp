@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include "clirunner.h"
+#include "picture/decoding.h"
+#include "picture/testpictures.h"
+
+namespace snap {
+namespace {
+
+using test::CliResult;
+using test::RunCli;
+
+class ThumbnailCliTest : public ::testing::Test {
+  protected:
+    test::TempDir home;
+    test::TempDir work;
+
+    CliResult Run(const std::vector<std::string>& words) { return RunCli(home, words); }
+    QJsonObject Json(const std::vector<std::string>& words) {
+        const CliResult r = Run(words);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.json().object();
+    }
+    // A 1600 x 1200 bitmap file.
+    std::string Picture() {
+        const std::string path = work.File("wide.bmp");
+        test::WriteBytes(path, test::WriteIndexedBmp(test::IndexPattern(1600, 1200, 16), 4));
+        return path;
+    }
+};
+
+TEST_F(ThumbnailCliTest, TheBoxComesFromTheSettingsTileLessTen) {
+    const std::string path = Picture();
+    QJsonObject info = Json({"thumbnail", path, "--json"});
+    EXPECT_EQ(info["format"].toString(), "Bmp");
+    EXPECT_EQ(info["sourceWidth"].toInt(), 1600);
+    EXPECT_EQ(info["sourceHeight"].toInt(), 1200);
+    EXPECT_EQ(info["boxWidth"].toInt(), 90);
+    EXPECT_EQ(info["boxHeight"].toInt(), 80);
+    EXPECT_EQ(info["width"].toInt(), 90);
+    EXPECT_EQ(info["height"].toInt(), 67);
+
+    ASSERT_EQ(Run({"settings", "set", "BROWSER", "THUMBWIDTH", "60"}).status, 0);
+    info = Json({"thumbnail", path, "--json"});
+    EXPECT_EQ(info["width"].toInt(), 50);
+    EXPECT_EQ(info["height"].toInt(), 37);
+
+    info = Json({"thumbnail", path, "--box", "30x500", "--json"});
+    EXPECT_EQ(info["width"].toInt(), 30);
+    EXPECT_EQ(info["height"].toInt(), 22);
+}
+
+TEST_F(ThumbnailCliTest, WritesTheThumbnailInTheFormatOfItsExtension) {
+    const std::string path = Picture();
+    for (const std::string name : {"t.jpg", "t.PNG", "t.bmp"}) {
+        const std::string out = work.File(name);
+        const QJsonObject info = Json({"thumbnail", path, "--out", out, "--json"});
+        EXPECT_EQ(info["written"].toString().toStdString(), out);
+        CBitmap32 bitmap;
+        const DecodeResult result = DecodePicture(test::ReadBytes(out), bitmap);
+        ASSERT_TRUE(result.ok()) << name;
+        EXPECT_EQ(bitmap.width(), 90) << name;
+        EXPECT_EQ(bitmap.height(), 67) << name;
+    }
+    const CliResult text = Run({"thumbnail", path, "--box", "10x10"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("width: 10\n"), std::string::npos) << text.out;
+}
+
+TEST_F(ThumbnailCliTest, Failures) {
+    const std::string movie = work.File("clip.avi");
+    std::string riff("RIFF\x10\0\0\0AVI LIST", 16);
+    riff.resize(300, '\0');
+    test::WriteBytes(movie, std::vector<uint8_t>(riff.begin(), riff.end()));
+    CliResult r = Run({"thumbnail", movie});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("not a picture"), std::string::npos) << r.err;
+    EXPECT_EQ(Run({"thumbnail", work.File("missing.png")}).status, 1);
+    EXPECT_EQ(Run({"thumbnail", Picture(), "--out", work.File("t.gif")}).status, 2);
+    EXPECT_EQ(Run({"thumbnail", Picture(), "--box", "0x5"}).status, 2);
+    EXPECT_EQ(Run({"thumbnail", Picture(), "--box", "90"}).status, 2);
+}
+
+}  // namespace
+}  // namespace snap
