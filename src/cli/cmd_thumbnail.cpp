@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "common/fileio.h"
 #include "picture/bmpcodec.h"
 #include "picture/jpegcodec.h"
 #include "picture/pngcodec.h"
@@ -23,8 +22,11 @@ namespace {
 
 // Largest side accepted for --box.
 constexpr long long kMaxBoxSide = 10000;
-// A JPEG written with --out is not held to the thumbnail database's entry size.
-constexpr size_t kMaxJpegBytes = size_t{64} << 20;
+// A JPEG written with --out is not held to the thumbnail database's entry size, only to a
+// bound no JPEG of the bitmap reaches (the encoder takes a buffer of that size at once).
+size_t JpegBound(const CBitmap32& bitmap) {
+    return static_cast<size_t>(bitmap.width()) * static_cast<size_t>(bitmap.height()) * 4 + 65536;
+}
 
 struct Box {
     int width = 0;
@@ -54,7 +56,7 @@ std::string Lower(std::string text) {
 // The encoder named by the output's extension.
 std::optional<std::vector<uint8_t>> Encode(const CBitmap32& bitmap, const std::string& path) {
     const std::string extension = Lower(std::filesystem::path(path).extension().string());
-    if (extension == ".jpg" || extension == ".jpeg") return EncodeJpeg(bitmap, kMaxJpegBytes);
+    if (extension == ".jpg" || extension == ".jpeg") return EncodeJpeg(bitmap, JpegBound(bitmap));
     if (extension == ".png") return EncodePng(bitmap);
     if (extension == ".bmp") return EncodeBmp(bitmap);
     throw UsageError("--out must end in .jpg, .png or .bmp.");
@@ -101,7 +103,13 @@ int RunThumbnail(CArgs& args) {
     if (out) {
         const auto bytes = Encode(product->bitmap, *out);
         if (!bytes) throw Failure("The thumbnail cannot be encoded.");
-        if (!WriteFileReplacing(*out, *bytes)) throw Failure("Cannot write " + *out + ".");
+        // A plain write: an output file needs no flush to disk, which costs more than the
+        // thumbnail itself.
+        std::ofstream file(*out, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes->data()),
+                   static_cast<std::streamsize>(bytes->size()));
+        file.close();
+        if (!file) throw Failure("Cannot write " + *out + ".");
     }
 
     Value result;

@@ -1,0 +1,144 @@
+// Thumbnails of large pictures in the views' box (90 x 80), as the crawl makes one for every
+// saved picture: a 12-megapixel photo-like JPEG (reduced while decoding), the same decoded at
+// full size for comparison, PNG and GIF of the same size, and the box filter alone.
+//
+// thumbnail_bench --write-pictures DIR [COUNT] writes COUNT (default 10) different 4000 x 3000
+// JPEGs into DIR instead, for the comparison with other tools (thumbnail_vs_vips.sh).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "picture/boxfilter.h"
+#include "picture/decoding.h"
+#include "picture/testpictures.h"
+#include "picture/thumbnail.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using snap::test::Rgba;
+using snap::test::TestPicture;
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// Smooth light and colour with fine texture: compresses about as a camera picture does
+// (some 3 to 4 MB as a JPEG of quality 90).
+TestPicture PhotoLike(int width, int height, uint32_t seed) {
+    TestPicture p{width, height, {}};
+    p.pixels.reserve(size_t(width) * size_t(height));
+    uint32_t state = seed * 2654435761u + 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            const int grain = int(state >> 27) - 16;
+            const int r = 128 + (x * 100) / width - (y * 60) / height + grain;
+            const int g = 90 + ((x + y + int(seed) * 97) % 400) / 4 + grain / 2;
+            const int b = 200 - (y * 150) / height + ((x / 40 + y / 40) % 2) * 20 + grain;
+            p.pixels.push_back(Rgba{uint8_t(std::clamp(r, 0, 255)), uint8_t(std::clamp(g, 0, 255)),
+                                    uint8_t(std::clamp(b, 0, 255))});
+        }
+    }
+    return p;
+}
+
+// A picture of few colours, as GIFs are: bands and blocks of a 64-colour palette.
+snap::test::IndexedPicture Drawing(int width, int height) {
+    snap::test::IndexedPicture p = snap::test::IndexPattern(1, 1, 64);
+    p.width = width;
+    p.height = height;
+    p.indices.clear();
+    p.indices.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.indices.push_back(uint8_t((x / 50 + y / 30 + (x * y) / 5000) % 64));
+    return p;
+}
+
+const std::vector<uint8_t>& Jpeg() {
+    static const std::vector<uint8_t> bytes =
+        snap::test::WriteJpeg(PhotoLike(kWidth, kHeight, 1), {.quality = 90});
+    return bytes;
+}
+
+void MakeThumbnails(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+    snap::CThumbnail builder;
+    builder.maxWidth = 90;
+    builder.maxHeight = 80;
+    for (auto _ : state) {
+        const snap::CThumbBmp* product = builder.MakeThumbnail(bytes, "p", "p");
+        if (!product) state.SkipWithError("no thumbnail");
+        benchmark::DoNotOptimize(product);
+    }
+    state.counters["fileMB"] = double(bytes.size()) / 1e6;
+}
+
+void BM_ThumbnailJpeg12Mp(benchmark::State& state) {
+    MakeThumbnails(state, Jpeg());
+}
+
+void BM_FullDecodeAndBoxJpeg12Mp(benchmark::State& state) {
+    snap::CBitmap32 full, thumb;
+    for (auto _ : state) {
+        if (!snap::DecodePicture(Jpeg(), full).ok()) state.SkipWithError("no picture");
+        if (!snap::ResampleBox(full, thumb, 90, 67)) state.SkipWithError("no thumbnail");
+    }
+}
+
+void BM_ThumbnailPng12Mp(benchmark::State& state) {
+    static const std::vector<uint8_t> png =
+        snap::test::WritePng(PhotoLike(kWidth, kHeight, 2), {.colourType = 2});
+    MakeThumbnails(state, png);
+}
+
+void BM_ThumbnailGif12Mp(benchmark::State& state) {
+    static const std::vector<uint8_t> gif = [] {
+        const auto drawing = Drawing(kWidth, kHeight);
+        return snap::test::WriteGif(kWidth, kHeight, drawing.palette, {{.picture = drawing}});
+    }();
+    MakeThumbnails(state, gif);
+}
+
+void BM_BoxFilter12MpTo90x67(benchmark::State& state) {
+    snap::CBitmap32 source, target;
+    if (!source.Allocate(kWidth, kHeight)) state.SkipWithError("no memory");
+    std::memset(source.data(), 0x5A, source.stride() * size_t(kHeight));
+    for (auto _ : state) {
+        if (!snap::ResampleBox(source, target, 90, 67)) state.SkipWithError("failed");
+    }
+}
+
+BENCHMARK(BM_ThumbnailJpeg12Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullDecodeAndBoxJpeg12Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailPng12Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailGif12Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxFilter12MpTo90x67)->Unit(benchmark::kMillisecond);
+
+int WritePictures(const std::string& dir, int count) {
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/photo%02d.jpg", i);
+        snap::test::WriteBytes(
+            dir + name,
+            snap::test::WriteJpeg(PhotoLike(kWidth, kHeight, uint32_t(i + 1)), {.quality = 90}));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--write-pictures") == 0)
+        return WritePictures(argv[2], argc >= 4 ? std::atoi(argv[3]) : 10);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
