@@ -57,6 +57,18 @@ size_t FindAny(const CharSet& wanted, const CPageText& text, size_t pos, size_t 
     end = std::min(end, text.size());
     const bool quotesWanted = wanted('"') || wanted('\'');
     for (size_t i = pos; i < end; ++i) {
+        // Most bytes are neither wanted nor able to start a comment or a quote: pass over them
+        // in the contiguous run of text without looking any closer.
+        const std::string_view run = text.RunFrom(i);
+        const size_t limit = std::min(run.size(), end - i);
+        size_t skip = 0;
+        while (skip < limit) {
+            const char c = run[skip];
+            if (wanted(c) || c == '/' || c == '<' || c == '"' || c == '\'') break;
+            ++skip;
+        }
+        i += skip;
+        if (i >= end) break;
         const char c = text[i];
         if (c == '/' && end - i >= 2 && text[i + 1] == '*') {
             const size_t close = FindPair(text, i + 2, end, '*', '/');
@@ -98,16 +110,25 @@ std::string TrimStart(std::string_view text) {
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     return lower;
 }
 
 std::string Clean(std::string_view value, bool lower) {
-    std::string cleaned(value);
-    std::replace(cleaned.begin(), cleaned.end(), '"', ' ');
-    cleaned = Trim(cleaned);
-    return lower ? Lower(cleaned) : cleaned;
+    // Quotation marks count as spaces, so they go with the white space at both ends.
+    const auto blank = [](char c) { return c == '"' || IsSpace(c); };
+    size_t first = 0;
+    size_t last = value.size();
+    while (first < last && blank(value[first])) ++first;
+    while (last > first && blank(value[last - 1])) --last;
+    std::string cleaned(value.substr(first, last - first));
+    for (char& c : cleaned) {
+        if (c == '"') c = ' ';
+        else if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return cleaned;
 }
 
 std::string Unquoted(std::string_view value) {
@@ -165,7 +186,8 @@ std::string CutScriptBody(CPageText& text, size_t pos) {
 }
 
 std::string CutElementBody(CPageText& text, size_t pos, std::string_view name) {
-    const std::string closing = "/" + std::string(name);
+    std::string closing(1, '/');  // appended, not "/" + name: GCC 12 misjudges that form
+    closing += name;
     int depth = 1;
     size_t bodyEnd = text.size();
     size_t cutEnd = text.size();

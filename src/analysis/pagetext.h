@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ public:
     [[nodiscard]] size_t size() const { return buf_.size() - gapLength_; }
     [[nodiscard]] char operator[](size_t i) const {
         return i < gapStart_ ? buf_[i] : buf_[i + gapLength_];
+    }
+    // The characters from `from` that lie together in memory (up to the gap or the end).
+    [[nodiscard]] std::string_view RunFrom(size_t from) const {
+        if (from < gapStart_) return std::string_view(buf_).substr(from, gapStart_ - from);
+        return std::string_view(buf_).substr(std::min(from + gapLength_, buf_.size()));
     }
     // The characters from `from` up to `to`, at most `limit` of them.
     [[nodiscard]] std::string Piece(size_t from, size_t to, size_t limit = std::string::npos) const;

@@ -41,12 +41,19 @@ std::optional<std::string_view> CLinkResolver::ResolveLink(std::string_view link
         baseDirectory = BaseDirectoryOf(linkParts);
         result_ = linkParts.canonical;
     } else if (linkParts.kind == SchemeKind::Unrecognised) {
-        const UrlParts pageParts = SplitUrl(pageUrl, UrlEscaping::None);
-        if (!IsWebKind(pageParts.kind)) return std::nullopt;
-        baseDirectory = BaseDirectoryOf(pageParts);
+        // A page's links are resolved one after another against the same page: split it once.
+        if (pageUrl != splitPageUrl_) {
+            const UrlParts pageParts = SplitUrl(pageUrl, UrlEscaping::None);
+            pageIsWeb_ = IsWebKind(pageParts.kind);
+            pageBase_ = pageIsWeb_ ? BaseText(pageParts) : std::string();
+            pageDirectory_ = pageIsWeb_ ? BaseDirectoryOf(pageParts) : std::string();
+            splitPageUrl_ = pageUrl;
+        }
+        if (!pageIsWeb_) return std::nullopt;
+        baseDirectory = pageDirectory_;
         // Resolving against the page itself (not only its directory) gives "?query" and empty
         // links the page's own path, as a browser does; other links come out the same.
-        result_ = CombineUrl(BaseText(pageParts), link);
+        result_ = CombineUrl(pageBase_, link);
     } else {
         return std::nullopt;
     }

@@ -33,6 +33,11 @@ class CLinkResolver {
 
   private:
     std::string result_;
+    // pageUrl as last split, and what came of it.
+    std::string splitPageUrl_;
+    bool pageIsWeb_ = false;
+    std::string pageBase_;
+    std::string pageDirectory_;
 };
 
 // ResolveLink for a single link, for callers without a page parser.
