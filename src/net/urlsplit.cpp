@@ -201,7 +201,11 @@ UrlParts SplitUrl(std::string_view text, UrlEscaping escaping) {
 std::string RemoveDotSegments(std::string_view path) {
     const bool rooted = !path.empty() && path.front() == '/';
     std::string_view rest = rooted ? path.substr(1) : path;
-    if (rest.find('.') == std::string_view::npos) return std::string(path);
+    // A dot segment ("." or "..") starts the path or follows a '/': without either there is
+    // nothing to remove, whatever dots the names hold.
+    if ((rest.empty() || rest.front() != '.') && rest.find("/.") == std::string_view::npos) {
+        return std::string(path);
+    }
 
     std::vector<std::string_view> kept;
     while (true) {
