@@ -96,8 +96,8 @@ struct XInternetCallbacks {
         }
     }
 
-    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<CXInternet*>(self)->interrupted_.load() ? 1 : 0;
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+        return static_cast<CXInternet*>(self)->OnProgress(uploaded) ? 0 : 1;
     }
 };
 
@@ -290,6 +290,7 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
     CURLcode code = CURLE_OK;
     for (int attempt = 0; attempt < tries; ++attempt) {
         request_ = prepared;
+        request_.lastActivity = std::chrono::steady_clock::now();
         errorText_[0] = 0;
         code = curl_easy_perform(easy_);
         // Sent again only while nothing at all came back.
@@ -297,7 +298,7 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
     }
     connector_.Close();  // a connection that libcurl did not take is of no further use
     if (!request_.headersComplete) {
-        lastReason_ = errorText_[0] ? errorText_ : curl_easy_strerror(code);
+        lastReason_ = ReasonOf(code);
         if (request_.headerFlood) {
             lastReason_ = "response headers longer than " + std::to_string(kMaxHeaderBytes) +
                           " bytes";
@@ -311,11 +312,18 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
     if (code != CURLE_OK && !request_.stopped && !request_.failedStatus) {
         // The body broke off: a reset, a stall, an interruption or a failure inside a
         // callback. What arrived so far is kept.
-        lastReason_ = errorText_[0] ? errorText_ : curl_easy_strerror(code);
+        lastReason_ = ReasonOf(code);
         lastError_ = kErrReadData;
         if (request_.callbackFailed) request_.result = -1;
     }
     return !request_.failedStatus;
+}
+
+std::string CXInternet::ReasonOf(int code) const {
+    if (request_.stalled) return "nothing arrived for " + std::to_string(timeoutMs) + " ms";
+    if (interrupted_.load()) return "interrupted";
+    if (errorText_[0]) return errorText_;
+    return curl_easy_strerror(static_cast<CURLcode>(code));
 }
 
 bool CXInternet::CheckStatus(int status) {
@@ -365,8 +373,24 @@ void CXInternet::StartResponse() {
     }
 }
 
+bool CXInternet::OnProgress(int64_t uploaded) {
+    Request& r = request_;
+    if (interrupted_.load()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (uploaded != r.uploaded) {
+        r.uploaded = uploaded;
+        r.lastActivity = now;
+    }
+    if (now - r.lastActivity > std::chrono::milliseconds(std::max(timeoutMs, 1L))) {
+        r.stalled = true;
+        return false;
+    }
+    return true;
+}
+
 bool CXInternet::OnHeaderLine(std::string_view line) {
     Request& r = request_;
+    r.lastActivity = std::chrono::steady_clock::now();
     r.headerBytes += line.size();
     if (r.headerBytes > kMaxHeaderBytes) {
         r.headerFlood = true;
@@ -391,6 +415,7 @@ bool CXInternet::OnHeaderLine(std::string_view line) {
 
 bool CXInternet::OnBody(const uint8_t* data, size_t size) {
     Request& r = request_;
+    r.lastActivity = std::chrono::steady_clock::now();
     if (interrupted_.load()) return false;
     if (!r.started) StartResponse();
     if (r.failedStatus) {

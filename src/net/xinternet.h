@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,8 @@ class CXInternet {
     static constexpr size_t kMaxHeaderBytes = 262144;
     static constexpr int64_t kMaxDrainBytes = 65536;
     static constexpr int64_t kMaxPictureBytes = 0xFFFFFFFFLL;
-    // A transfer slower than this for the whole time-out counts as stalled.
+    // A transfer that sends and receives nothing for the time-out has stalled; one that
+    // trickles slower than this for the whole time-out counts as stalled too.
     static constexpr long kStallBytesPerSecond = 32;
     static constexpr long kConnectBackoffMs = 1000;
 
@@ -160,6 +162,9 @@ class CXInternet {
         int64_t drained = 0;
         bool stopped = false;         // reading was ended on purpose
         bool callbackFailed = false;  // something threw inside a callback
+        bool stalled = false;         // nothing came or went for the time-out
+        std::chrono::steady_clock::time_point lastActivity;
+        int64_t uploaded = 0;
         int64_t total = 0;            // body bytes taken
         int64_t result = 0;           // -1, -2 or -3 when the transfer ended so
         // Download and Resume.
@@ -186,8 +191,10 @@ class CXInternet {
     void StartResponse();
     [[nodiscard]] bool OnHeaderLine(std::string_view line);
     [[nodiscard]] bool OnBody(const uint8_t* data, size_t size);
+    [[nodiscard]] bool OnProgress(int64_t uploaded);
     void ApplyRequestOptions(std::string_view formData, int64_t rangeFrom);
     void FailedRequest(int code);
+    [[nodiscard]] std::string ReasonOf(int curlCode) const;
     void Report(int kind);
     void CountBytes(size_t count);
     void CloseHandles();

@@ -298,8 +298,13 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
 void CXInternet::StartResumeBody() {
     Request& r = request_;
     const bool partial = lastStatus_ == 206;
-    if (partial && (r.contentRangeStart < 0 || r.contentRangeStart == r.oldSize)) return;
+    // The failure of the attempt that left the partial file is over.
+    if (partial && (r.contentRangeStart < 0 || r.contentRangeStart == r.oldSize)) {
+        lastError_ = kNetOk;
+        return;
+    }
     if (lastStatus_ == 200 || (partial && r.contentRangeStart == 0)) {
+        lastError_ = kNetOk;
         if (::ftruncate(r.fd, 0) != 0) {
             lastError_ = kErrWriteFile;
             r.result = -1;

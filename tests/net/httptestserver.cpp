@@ -39,7 +39,11 @@ bool CHttpTestServer::Start() {
     if (port <= 0) return false;
     port_ = static_cast<uint16_t>(port);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    return true;
+    // Stopping a server that has not begun to listen would not stop it: wait for that.
+    for (int i = 0; i < 500 && !server_->is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return server_->is_running();
 }
 
 std::string CHttpTestServer::Url(const std::string& path) const {

@@ -1,0 +1,206 @@
+// Bodies that break off and the ranged requests that continue them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/neterrors.h"
+#include "net/outcometext.h"
+#include "net/rawtestserver.h"
+#include "net/transfertestsupport.h"
+#include "store/picturebase.h"
+#include "support/tempdir.h"
+
+namespace snap {
+namespace {
+
+using test::CRawTestServer;
+using test::CTestTransfer;
+
+// How the picture server answers a request with a Range header.
+enum class RangeAnswer { Partial, WholeEntity, WrongOffset, NotSatisfiable };
+
+// Serves one 50000-byte picture: a plain request gets the first 20000 bytes and then the
+// connection closes; a ranged request is answered as `answer` says.
+class CutPictureServer {
+  public:
+    explicit CutPictureServer(RangeAnswer answer, bool offerRanges = true)
+        : picture(test::JpegOfSize(50000)),
+          raw_([this, answer, offerRanges](int fd, const std::atomic<bool>& stopping) {
+              Serve(fd, stopping, answer, offerRanges);
+          }) {}
+
+    [[nodiscard]] std::string Url() const { return raw_.Url("/album/cut.jpg"); }
+    [[nodiscard]] std::vector<std::string> heads() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return heads_;
+    }
+
+    const std::vector<uint8_t> picture;
+
+  private:
+    void Serve(int fd, const std::atomic<bool>& stopping, RangeAnswer answer, bool offerRanges) {
+        const std::string head = test::ReadRequestHead(fd, stopping);
+        if (head.empty()) return;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            heads_.push_back(head);
+        }
+        const std::string body = test::Text(picture);
+        const size_t range = head.find("Range: bytes=");
+        const std::string ranges = offerRanges ? "Accept-Ranges: bytes\r\n" : "";
+        if (range == std::string::npos || answer == RangeAnswer::WholeEntity) {
+            const size_t sent = range == std::string::npos ? 20000 : body.size();
+            test::SendText(fd, "HTTP/1.1 200 OK\r\nContent-Length: 50000\r\n" + ranges +
+                                   "Connection: close\r\n\r\n" + body.substr(0, sent));
+            return;
+        }
+        if (answer == RangeAnswer::NotSatisfiable) {
+            test::SendText(fd, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
+        size_t from = std::stoul(head.substr(range + 13));
+        if (answer == RangeAnswer::WrongOffset) from = 100;
+        const std::string rest = body.substr(from);
+        test::SendText(fd, "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
+                               std::to_string(from) + "-49999/50000\r\nContent-Length: " +
+                               std::to_string(rest.size()) + "\r\n\r\n" + rest);
+    }
+
+    mutable std::mutex lock_;
+    std::vector<std::string> heads_;
+    CRawTestServer raw_;
+};
+
+class ResumeTest : public ::testing::Test {
+  protected:
+    // The first attempt: 20000 of 50000 bytes arrive, the partial file stays.
+    std::string CutDownload(CutPictureServer& server) {
+        EXPECT_EQ(t.Get(server.Url()), 20000);
+        EXPECT_EQ(t.net.lastStatus(), 200);
+        EXPECT_EQ(t.net.lastError(), kErrReadData);
+        EXPECT_EQ(OutcomeText(t.net.OutcomeCode()), "Get data error");
+        EXPECT_EQ(t.net.responseInfo().contentLength, 50000);
+        const std::string saved = t.net.savedPath();
+        EXPECT_EQ(saved, test::ExpectedSavedPath(server.picture, 50000, "cut.jpg"));
+        const std::vector<uint8_t> start(server.picture.begin(), server.picture.begin() + 20000);
+        EXPECT_EQ(test::ReadBytes(File(saved)), start);
+        return saved;
+    }
+
+    int64_t ResumeFrom(const std::string& url, const std::string& saved,
+                       std::string_view form = {}) {
+        std::string address = url;
+        EXPECT_EQ(t.net.Connect(address, {}), 0);
+        return t.net.Resume(saved, form);
+    }
+
+    [[nodiscard]] std::string File(const std::string& saved) const {
+        return PictureFilePath(t.saveRoot, saved)->string();
+    }
+
+    test::TempDir dir;
+    CTestTransfer t{dir.path()};
+};
+
+TEST_F(ResumeTest, PartialAnswerCompletesTheFile) {
+    CutPictureServer server(RangeAnswer::Partial);
+    const std::string saved = CutDownload(server);
+    ASSERT_TRUE(t.net.responseInfo().acceptsRanges);
+    EXPECT_EQ(ResumeFrom(server.Url(), saved), 50000);
+    EXPECT_EQ(t.net.lastStatus(), 206);
+    EXPECT_EQ(t.net.lastError(), 0);
+    EXPECT_EQ(t.net.savedPath(), saved);
+    EXPECT_EQ(test::ReadBytes(File(saved)), server.picture);
+    const auto heads = server.heads();
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_NE(heads[1].find("\r\nRange: bytes=20000-\r\n"), std::string::npos);
+    EXPECT_NE(heads[1].find("\r\nAccept: */*\r\n"), std::string::npos);
+    EXPECT_EQ(heads[0].find("Range:"), std::string::npos);
+    EXPECT_EQ(t.bytes.load(), 50000);
+}
+
+TEST_F(ResumeTest, WholeEntityStartsTheFileAgain) {
+    CutPictureServer server(RangeAnswer::WholeEntity);
+    const std::string saved = CutDownload(server);
+    EXPECT_EQ(ResumeFrom(server.Url(), saved), 50000);
+    EXPECT_EQ(t.net.lastStatus(), 200);
+    EXPECT_EQ(test::ReadBytes(File(saved)), server.picture);
+}
+
+TEST_F(ResumeTest, AnswersThatDoNotFitLeaveTheFileAlone) {
+    struct Case {
+        RangeAnswer answer;
+        int status;
+        int error;
+    } const cases[] = {
+        {RangeAnswer::WrongOffset, 206, kErrReadData},
+        {RangeAnswer::NotSatisfiable, 416, kErrNoConnection},
+    };
+    for (const Case& c : cases) {
+        CutPictureServer server(c.answer);
+        std::filesystem::remove_all(t.saveRoot);
+        std::filesystem::create_directories(t.saveRoot);
+        const std::string saved = CutDownload(server);
+        EXPECT_EQ(ResumeFrom(server.Url(), saved), -1);
+        EXPECT_EQ(t.net.lastStatus(), c.status);
+        EXPECT_EQ(t.net.lastError(), c.error);
+        EXPECT_EQ(test::ReadBytes(File(saved)).size(), 20000u);
+    }
+}
+
+TEST_F(ResumeTest, WithoutRangesTheFileIsFetchedFromTheStart) {
+    CutPictureServer server(RangeAnswer::Partial, /*offerRanges=*/false);
+    const std::string saved = CutDownload(server);
+    ASSERT_FALSE(t.net.responseInfo().acceptsRanges);
+    // The plain request is cut again, but the file holds the new start, not two of them.
+    EXPECT_EQ(ResumeFrom(server.Url(), saved), 20000);
+    EXPECT_EQ(t.net.savedPath(), saved);
+    const std::vector<uint8_t> start(server.picture.begin(), server.picture.begin() + 20000);
+    EXPECT_EQ(test::ReadBytes(File(saved)), start);
+    for (const std::string& head : server.heads()) {
+        EXPECT_EQ(head.find("Range:"), std::string::npos);
+    }
+}
+
+TEST_F(ResumeTest, FormDataOrAnEmptyFileMeanAFullDownload) {
+    CutPictureServer server(RangeAnswer::Partial);
+    const std::string saved = CutDownload(server);
+    EXPECT_EQ(ResumeFrom(server.Url(), saved, "q=1"), 20000);
+    EXPECT_EQ(server.heads().back().substr(0, 5), "POST ");
+
+    test::WriteBytes(File(saved), {});
+    EXPECT_EQ(ResumeFrom(server.Url(), saved), 20000);
+    EXPECT_EQ(server.heads().back().find("Range:"), std::string::npos);
+}
+
+TEST_F(ResumeTest, UnusablePathsFailWithAWriteError) {
+    CutPictureServer server(RangeAnswer::Partial);
+    const std::string saved = CutDownload(server);
+    const char* const badPaths[] = {"..\\..\\etc\\passwd", "\\absolute.jpg", "X\\no-folder\\a.jpg"};
+    for (const std::string bad : badPaths) {
+        EXPECT_EQ(ResumeFrom(server.Url(), bad), -1) << bad;
+        EXPECT_EQ(t.net.lastError(), kErrWriteFile) << bad;
+    }
+    CXInternet unconnected;
+    EXPECT_EQ(unconnected.Resume(saved, {}), -1);
+    EXPECT_EQ(unconnected.lastError(), kErrNoConnection);
+}
+
+TEST_F(ResumeTest, PageThatBreaksOffKeepsWhatArrived) {
+    CRawTestServer raw([](int fd, const std::atomic<bool>& stopping) {
+        if (test::ReadRequestHead(fd, stopping).empty()) return;
+        test::SendText(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" +
+                               test::PageOfSize(3000));
+    });
+    EXPECT_EQ(t.Get(raw.Url("/list.htm")), 3000);
+    EXPECT_EQ(t.net.lastError(), kErrReadData);
+    EXPECT_EQ(t.net.imageInfo().type, ImageType::Page);
+    EXPECT_TRUE(t.net.savedPath().empty());
+}
+
+}  // namespace
+}  // namespace snap
