@@ -129,15 +129,19 @@ TEST_F(HostileTest, StallsEndWithTheTimeOut) {
     struct Case {
         const char* what;
         CRawTestServer::Handler handler;
-XX, [](int fd, const std::atomic<bool>& stopping) {
+        int64_t result;
+        int error;
+        const char* reason;
+    } const cases[] = {
+        {"silent", [](int fd, const std::atomic<bool>& stopping) {
              (void)test::ReadRequestHead(fd, stopping);
              test::PauseUnlessStopping(60000, stopping);
-         }, -1, kErrNoConnection},
+         }, -1, kErrNoConnection, "nothing arrived for 1000 ms"},
         {"stalls after 10000 bytes",
          Streaming(page, [](int n) { return n == 0 ? test::PageOfSize(10000) : std::string(); }),
-         10000, kErrReadData},
+         10000, kErrReadData, "nothing arrived for 1000 ms"},
         {"trickles a byte at a time", Streaming(page, [](int) { return std::string("."); }, 100),
-         -2, kErrReadData},
+         -2, kErrReadData, "too slow"},
     };
     for (const Case& c : cases) {
         auto handler = c.handler;
