@@ -136,6 +136,22 @@ TEST(GifDecoderTest, LocalPaletteAndAFrameReachingOffTheScreen) {
             EXPECT_EQ(PixelOf(out, x, y), frame.palette[frame.at(x - 1, y - 1)]);
 }
 
+TEST(GifDecoderTest, IndicesBeyondAShortColourTableAreOpaqueBlack) {
+    // Written with a table of 256 colours, which is then cut to 2 in the screen descriptor: the
+    // picture's codes still reach index 255.
+    const IndexedPicture picture = IndexPattern(16, 4, 256);
+    auto gif = WriteGif(16, 4, picture.palette, {{.picture = picture}});
+    gif[10] = uint8_t((gif[10] & 0xF8) | 0);  // 2 entries
+    gif.erase(gif.begin() + 13 + 6, gif.begin() + 13 + 768);
+    CBitmap32 out;
+    ASSERT_TRUE(DecodeGif(gif, out).ok());
+    for (int x = 0; x < 16; ++x) {
+        const uint8_t index = picture.at(x, 1);
+        const Rgba expected = index < 2 ? picture.palette[index] : Rgba{0, 0, 0, 255};
+        EXPECT_EQ(PixelOf(out, x, 1), expected) << x;
+    }
+}
+
 TEST(TiffDecoderTest, StripsTilesOrdersAndColourModels) {
     const TestPicture picture = ColourPattern(37, 21, true);
     struct Case {
