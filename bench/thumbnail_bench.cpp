@@ -3,7 +3,8 @@
 // full size for comparison, PNG and GIF of the same size, and the box filter alone.
 //
 // thumbnail_bench --write-pictures DIR [COUNT] writes COUNT (default 10) different 4000 x 3000
-// JPEGs into DIR instead, for the comparison with other tools (thumbnail_vs_vips.sh).
+// JPEGs into DIR, and a PNG and a GIF of that size into DIR/others, instead, for the comparison
+// with other tools (thumbnail_vs_vips.sh).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,7 @@ BENCHMARK(BM_ThumbnailPng12Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailGif12Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxFilter12MpTo90x67)->Unit(benchmark::kMillisecond);
 
+// COUNT JPEGs, and one PNG and one GIF of the same size in DIR/others.
 int WritePictures(const std::string& dir, int count) {
     for (int i = 0; i < count; ++i) {
         char name[32];
@@ -128,6 +131,14 @@ int WritePictures(const std::string& dir, int count) {
             dir + name,
             snap::test::WriteJpeg(PhotoLike(kWidth, kHeight, uint32_t(i + 1)), {.quality = 90}));
     }
+    const std::string others = dir + "/others";
+    std::filesystem::create_directories(others);
+    snap::test::WriteBytes(others + "/photo.png",
+                           snap::test::WritePng(PhotoLike(kWidth, kHeight, 2), {.colourType = 2}));
+    const auto drawing = Drawing(kWidth, kHeight);
+    snap::test::WriteBytes(
+        others + "/drawing.gif",
+        snap::test::WriteGif(kWidth, kHeight, drawing.palette, {{.picture = drawing}}));
     return 0;
 }
 

@@ -45,3 +45,20 @@ vipsthumbnail "${pictures[@]}" -s 90x80 -o "$work/vips/%s.jpg"
 end=$(date +%s%N)
 echo "one process for all: vipsthumbnail $(( (end - start) / 1000000 / count )) ms per picture"
 "$bin/thumbnail_bench" --benchmark_filter=BM_ThumbnailJpeg12Mp 2>/dev/null | grep BM_
+
+# The PNG and the GIF of the same size, one process each, best of three runs.
+best_of_three() {
+  local best=999999 start end
+  for _ in 1 2 3; do
+    start=$(date +%s%N)
+    eval "$1" >/dev/null
+    end=$(date +%s%N)
+    (( (end - start) / 1000000 < best )) && best=$(( (end - start) / 1000000 ))
+  done
+  echo $best
+}
+for other in "$work"/pictures/others/*; do
+  ours=$(best_of_three "'$bin/snapgarner-cli' --home '$work' thumbnail '$other' --box 90x80 --out '$work/ours/other.jpg'")
+  vips=$(best_of_three "vipsthumbnail '$other' -s 90x80 -o '$work/vips/other.jpg'")
+  echo "$(basename "$other"): snapgarner-cli $ours ms, vipsthumbnail $vips ms"
+done
