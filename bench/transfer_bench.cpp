@@ -93,8 +93,8 @@ double Seconds(const timeval& value) {
 }
 
 fs::path Folder() {
-    const fs::path folder = fs::temp_directory_path() / ("snap-transfer-bench-" +
-                                                         std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("snap-transfer-bench-" + std::to_string(getpid()));
     fs::create_directories(folder / "Bench.files");
     return folder;
 }
@@ -117,7 +117,8 @@ void BM_PictureToDisk(benchmark::State& state) {
     for (auto _ : state) {
         std::string url = server.Url("/big.jpg");
         const double before = ThreadCpuSeconds();
-        if (net.Connect(url, {}) != 0 || net.Download({}, {}) != static_cast<int64_t>(kPictureBytes)) {
+        if (net.Connect(url, {}) != 0 ||
+            net.Download({}, {}) != static_cast<int64_t>(kPictureBytes)) {
             state.SkipWithError("download failed");
             break;
         }
@@ -166,8 +167,8 @@ void CurlCommand(benchmark::State& state, const std::string& path, size_t size) 
     const std::string url = server.Url(path);
     double cpu = 0;
     for (auto _ : state) {
-        char* argv[] = {const_cast<char*>("curl"), const_cast<char*>("-s"),
-                        const_cast<char*>("-o"), const_cast<char*>(target.c_str()),
+        char* argv[] = {const_cast<char*>("curl"),      const_cast<char*>("-s"),
+                        const_cast<char*>("-o"),        const_cast<char*>(target.c_str()),
                         const_cast<char*>(url.c_str()), nullptr};
         pid_t pid = -1;
         if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv, environ) != 0) {
@@ -177,8 +178,7 @@ void CurlCommand(benchmark::State& state, const std::string& path, size_t size) 
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            fs::file_size(target) != size) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || fs::file_size(target) != size) {
             state.SkipWithError("curl failed");
             break;
         }
@@ -190,8 +190,12 @@ void CurlCommand(benchmark::State& state, const std::string& path, size_t size) 
     fs::remove_all(folder);
 }
 
-void BM_CurlCommandPicture(benchmark::State& state) { CurlCommand(state, "/big.jpg", kPictureBytes); }
-void BM_CurlCommandPage(benchmark::State& state) { CurlCommand(state, "/page.htm", kPageBytes); }
+void BM_CurlCommandPicture(benchmark::State& state) {
+    CurlCommand(state, "/big.jpg", kPictureBytes);
+}
+void BM_CurlCommandPage(benchmark::State& state) {
+    CurlCommand(state, "/page.htm", kPageBytes);
+}
 
 // Throughput is over wall time; the CPU figure to compare is the counter.
 BENCHMARK(BM_PictureToDisk)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();

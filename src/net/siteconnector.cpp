@@ -21,8 +21,8 @@ struct SiteConnectorCallbacks {
             return fd;
         }
         connector->handedOver_ = -1;
-        const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC,
-                                address->protocol);
+        const int fd =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
         return fd < 0 ? CURL_SOCKET_BAD : fd;
     }
 
@@ -79,7 +79,9 @@ std::optional<ProxyEndpoint> ParseProxyEndpoint(std::string_view text) {
     return endpoint;
 }
 
-CSiteConnector::~CSiteConnector() { Close(); }
+CSiteConnector::~CSiteConnector() {
+    Close();
+}
 
 void CSiteConnector::Close() {
     if (socket_ >= 0) ::close(socket_);
@@ -96,8 +98,7 @@ bool CSiteConnector::Open(const std::string& host, uint16_t port, long timeoutMs
     }
     // libcurl makes the connection (its resolver, its time-out, both address families) and
     // stops there; the connected socket is then duplicated so that it outlives the probe.
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> probe(curl_easy_init(),
-                                                              &curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> probe(curl_easy_init(), &curl_easy_cleanup);
     if (!probe) {
         reason = "out of memory";
         return false;

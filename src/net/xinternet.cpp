@@ -101,9 +101,12 @@ struct XInternetCallbacks {
     }
 };
 
-CXInternet::CXInternet() : diagnostics(&WriteToStandardError), buffer_(new uint8_t[kBufferSize]()) {}
+CXInternet::CXInternet()
+    : diagnostics(&WriteToStandardError), buffer_(new uint8_t[kBufferSize]()) {}
 
-CXInternet::~CXInternet() { CloseHandles(); }
+CXInternet::~CXInternet() {
+    CloseHandles();
+}
 
 void CXInternet::CloseHandles() {
     connector_.Close();
@@ -128,7 +131,7 @@ int CXInternet::OpenInternet(std::string_view saveRoot) {
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);  // the URL record already canonicalised it
+    curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);   // the URL record already canonicalised it
     curl_easy_setopt(easy_, CURLOPT_MAXCONNECTS, 1L);  // one connection per worker at a time
     curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
@@ -259,8 +262,7 @@ void CXInternet::ApplyRequestOptions(std::string_view formData, int64_t rangeFro
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy ? proxyServer.c_str() : "");
     const bool proxyAccount = proxy && !proxyUser.empty();
     curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxyAccount ? proxyUser.c_str() : nullptr);
-    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD,
-                     proxyAccount ? proxyPassword.c_str() : nullptr);
+    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxyAccount ? proxyPassword.c_str() : nullptr);
     curl_easy_setopt(easy, CURLOPT_PROXYAUTH, proxyAccount ? CURLAUTH_ANY : CURLAUTH_BASIC);
 
     // Certificates are checked unless the lenient setting is on.
@@ -300,8 +302,8 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
     if (!request_.headersComplete) {
         lastReason_ = ReasonOf(code);
         if (request_.headerFlood) {
-            lastReason_ = "response headers longer than " + std::to_string(kMaxHeaderBytes) +
-                          " bytes";
+            lastReason_ =
+                "response headers longer than " + std::to_string(kMaxHeaderBytes) + " bytes";
         } else if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE) {
             lastReason_ = "TLS certificate not accepted: " + lastReason_;
         }
@@ -451,8 +453,8 @@ void CXInternet::Report(int kind) {
     if (kind == kProgressDownloading) {
         position.reset();
         if (expectedBytes_ != 0) {
-            const double percent = static_cast<double>(receivedBytes_) * 100.0 /
-                                   static_cast<double>(expectedBytes_);
+            const double percent =
+                static_cast<double>(receivedBytes_) * 100.0 / static_cast<double>(expectedBytes_);
             position = static_cast<int>(std::clamp(percent, -2147483648.0, 2147483647.0));
         }
     }

@@ -70,11 +70,11 @@ class CXInternet {
     std::string sitePassword;
     std::string agent = "Mozilla";
     int accessType = kDirectAccess;
-    long timeoutMs = 120000;  // connecting, and the longest stall of a transfer
-    int retries = 3;          // tries of each connect and each send
-    ProgressRow* progressControl = nullptr;  // may be absent
-    ProfileRecord profileLimits{};           // the task's picture profile
-    CPictureBase* pictureBase = nullptr;     // the open project's pictures; may be absent
+    long timeoutMs = 120000;                      // connecting, and the longest stall of a transfer
+    int retries = 3;                              // tries of each connect and each send
+    ProgressRow* progressControl = nullptr;       // may be absent
+    ProfileRecord profileLimits{};                // the task's picture profile
+    CPictureBase* pictureBase = nullptr;          // the open project's pictures; may be absent
     std::atomic<int32_t>* byteCounter = nullptr;  // the crawl's shared count of received bytes
     std::shared_ptr<CCookieShare> cookies;        // the crawl's cookie jar; none: no cookies
     bool insecureTls = false;  // accept certificates for another name, expired or untrusted
@@ -111,8 +111,7 @@ class CXInternet {
 
     // Reads the connected URL's body into destination, at most 262143 bytes (and at most its
     // size). Returns the count, or -1 when there is no connection or the request fails.
-    [[nodiscard]] int64_t FetchToMemory(std::span<uint8_t> destination,
-                                        std::string_view formData);
+    [[nodiscard]] int64_t FetchToMemory(std::span<uint8_t> destination, std::string_view formData);
 
     // Makes a blocking Connect or transfer of this object end soon, from any thread. Stays in
     // force until the next OpenInternet.
@@ -165,8 +164,8 @@ class CXInternet {
         bool stalled = false;         // nothing came or went for the time-out
         std::chrono::steady_clock::time_point lastActivity;
         int64_t uploaded = 0;
-        int64_t total = 0;            // body bytes taken
-        int64_t result = 0;           // -1, -2 or -3 when the transfer ended so
+        int64_t total = 0;   // body bytes taken
+        int64_t result = 0;  // -1, -2 or -3 when the transfer ended so
         // Download and Resume.
         std::string localPath;
         int fd = -1;

@@ -7,7 +7,9 @@ std::string SeenRequest::Header(const std::string& name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-CHttpTestServer::CHttpTestServer() : server_(std::make_unique<httplib::Server>()) { Record(); }
+CHttpTestServer::CHttpTestServer() : server_(std::make_unique<httplib::Server>()) {
+    Record();
+}
 
 CHttpTestServer::CHttpTestServer(X509* certificate, EVP_PKEY* key)
     : server_(std::make_unique<httplib::SSLServer>(certificate, key)), tls_(true) {

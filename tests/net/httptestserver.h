@@ -23,7 +23,7 @@ namespace snap::test {
 // One request as the server saw it.
 struct SeenRequest {
     std::string method;
-    std::string target;  // path and query as sent
+    std::string target;        // path and query as sent
     httplib::Headers headers;  // the body is not kept: handlers see it
     int remotePort = 0;
 

@@ -23,8 +23,7 @@ void AddExtension(X509* certificate, X509* issuer, int nid, const std::string& v
 
 }  // namespace
 
-KeyAndCertificate MakeCertificate(const CertificateShape& shape,
-                                  const KeyAndCertificate* issuer) {
+KeyAndCertificate MakeCertificate(const CertificateShape& shape, const KeyAndCertificate* issuer) {
     KeyAndCertificate made;
     made.key.reset(EVP_EC_gen("P-256"));
     made.certificate.reset(X509_new());
@@ -43,8 +42,8 @@ KeyAndCertificate MakeCertificate(const CertificateShape& shape,
     X509_set_pubkey(certificate, made.key.get());
     X509_NAME* name = X509_get_subject_name(certificate);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(shape.commonName.c_str()),
-                               -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>(shape.commonName.c_str()), -1,
+                               -1, 0);
     X509* signer = issuer ? issuer->certificate.get() : certificate;
     X509_set_issuer_name(certificate, X509_get_subject_name(signer));
 

@@ -38,7 +38,7 @@ TEST(ResponseHeaders, AcceptRangesMustBeginWithByte) {
     struct Case {
         const char* value;
         bool accepts;
-    } const cases[] = {{"bytes", true}, {"BYTES", true}, {"byte", true}, {"none", false},
+    } const cases[] = {{"bytes", true}, {"BYTES", true}, {"byte", true},   {"none", false},
                        {"byt", false},  {"", false},     {" bytes ", true}};
     for (const Case& c : cases) {
         CXURLInfo info;

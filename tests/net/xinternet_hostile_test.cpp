@@ -26,7 +26,9 @@ constexpr int kTimeoutMs = 1000;
 
 // Bytes the program's heap has handed out (0 where the allocator does not tell, as under
 // the address sanitizer).
-int64_t HeapInUse() { return static_cast<int64_t>(mallinfo2().uordblks); }
+int64_t HeapInUse() {
+    return static_cast<int64_t>(mallinfo2().uordblks);
+}
 
 // Answers every request with head, then sends body pieces from piece(n) until the peer
 // goes away, the server stops, or piece gives an empty text.
@@ -43,7 +45,9 @@ CRawTestServer::Handler Streaming(std::string head, std::function<std::string(in
     };
 }
 
-std::string Filler(int) { return std::string(16384, 'x'); }
+std::string Filler(int) {
+    return std::string(16384, 'x');
+}
 
 class HostileTest : public ::testing::Test {
   protected:
@@ -133,14 +137,18 @@ TEST_F(HostileTest, StallsEndWithTheTimeOut) {
         int error;
         const char* reason;
     } const cases[] = {
-        {"silent", [](int fd, const std::atomic<bool>& stopping) {
+        {"silent",
+         [](int fd, const std::atomic<bool>& stopping) {
              (void)test::ReadRequestHead(fd, stopping);
              test::PauseUnlessStopping(60000, stopping);
-         }, -1, kErrNoConnection, "nothing arrived for 1000 ms"},
+         },
+         -1, kErrNoConnection, "nothing arrived for 1000 ms"},
         {"stalls after 10000 bytes",
          Streaming(page, [](int n) { return n == 0 ? test::PageOfSize(10000) : std::string(); }),
          10000, kErrReadData, "nothing arrived for 1000 ms"},
-        {"trickles a byte at a time", Streaming(page, [](int) { return std::string("."); }, 100),
+        {"trickles a byte at a time",
+         Streaming(
+             page, [](int) { return std::string("."); }, 100),
          -2, kErrReadData, "too slow"},
     };
     for (const Case& c : cases) {
@@ -188,9 +196,9 @@ TEST_F(HostileTest, EndlessErrorBodyIsDropped) {
 }
 
 TEST_F(HostileTest, GarbledAnswersAreConnectionFailures) {
-    for (const std::string& answer : {std::string("SPAM SPAM SPAM\r\n\r\n"),
-                                     std::string("HTTP/1.1 abc\r\n\r\n"),
-                                     std::string(100000, '\0')}) {
+    for (const std::string& answer :
+         {std::string("SPAM SPAM SPAM\r\n\r\n"), std::string("HTTP/1.1 abc\r\n\r\n"),
+          std::string(100000, '\0')}) {
         CRawTestServer raw([answer](int fd, const std::atomic<bool>& stopping) {
             if (!test::ReadRequestHead(fd, stopping).empty()) test::SendText(fd, answer);
         });

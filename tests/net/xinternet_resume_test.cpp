@@ -193,8 +193,8 @@ TEST_F(ResumeTest, UnusablePathsFailWithAWriteError) {
 TEST_F(ResumeTest, PageThatBreaksOffKeepsWhatArrived) {
     CRawTestServer raw([](int fd, const std::atomic<bool>& stopping) {
         if (test::ReadRequestHead(fd, stopping).empty()) return;
-        test::SendText(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" +
-                               test::PageOfSize(3000));
+        test::SendText(fd,
+                       "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + test::PageOfSize(3000));
     });
     EXPECT_EQ(t.Get(raw.Url("/list.htm")), 3000);
     EXPECT_EQ(t.net.lastError(), kErrReadData);

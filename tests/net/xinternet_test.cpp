@@ -37,14 +37,15 @@ class TransferTest : public ::testing::Test {
             res.set_content(PageOfSize(5000), "text/html");
         });
         http.Get("/chunked.htm", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/html", [](size_t offset, httplib::DataSink& sink) {
-                if (offset >= 20000) {
-                    sink.done();
-                    return true;
-                }
-                const std::string piece = PageOfSize(20000).substr(offset, 4000);
-                return sink.write(piece.data(), piece.size());
-            });
+            res.set_chunked_content_provider(
+                "text/html", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 20000) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::string piece = PageOfSize(20000).substr(offset, 4000);
+                    return sink.write(piece.data(), piece.size());
+                });
         });
         http.Get("/moved.htm", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(server.Url("/page.htm"));
@@ -65,7 +66,8 @@ class TransferTest : public ::testing::Test {
             res.set_content(test::Text(it->second), "image/jpeg");
         });
         http.Get("/chunked.jpg", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("image/jpeg", [this](size_t offset, httplib::DataSink& sink) {
+            res.set_chunked_content_provider("image/jpeg", [this](size_t offset,
+                                                                  httplib::DataSink& sink) {
                 if (offset >= chunkedPicture.size()) {
                     sink.done();
                     return true;
@@ -167,8 +169,8 @@ TEST_F(TransferTest, RequestsCarryExactlyTheExpectedHeaders) {
     EXPECT_EQ(get.Header("Accept"), "*/*");
     EXPECT_EQ(get.Header("User-Agent"), "Snapgarner test");
     EXPECT_EQ(get.Header("Referer"), "http://example.test/list.htm");
-    for (const char* absent : {"Accept-Encoding", "Expect", "Range", "Content-Type", "Cookie",
-                               "Authorization"}) {
+    for (const char* absent :
+         {"Accept-Encoding", "Expect", "Range", "Content-Type", "Cookie", "Authorization"}) {
         EXPECT_FALSE(get.Has(absent)) << absent;
     }
     const auto& post = seen[2];
@@ -333,8 +335,8 @@ TEST_F(TransferTest, AcceptedPictureIsStreamedToItsContentName) {
     ASSERT_EQ(t.Get(server.Url("/pics/holiday-photo-2002.jpg")), 50000);
     EXPECT_LE(worstWaiting, static_cast<int64_t>(CXInternet::kFlushThreshold));
 
-    const std::string expected =
-        test::ExpectedSavedPath(pictures["holiday-photo-2002.jpg"], 50000, "holiday-photo-2002.jpg");
+    const std::string expected = test::ExpectedSavedPath(pictures["holiday-photo-2002.jpg"], 50000,
+                                                         "holiday-photo-2002.jpg");
     EXPECT_EQ(t.net.savedPath(), expected);
     ASSERT_EQ(expected.size(), 26u);
     EXPECT_EQ(expected.substr(1, 14), "\\holiday-phot_");
@@ -346,9 +348,11 @@ TEST_F(TransferTest, AcceptedPictureIsStreamedToItsContentName) {
     EXPECT_EQ(t.net.lastError(), 0);
 
     ASSERT_GE(progress.shown.size(), 5u);
-    EXPECT_EQ(progress.shown.front().text, "Analyst URL: " + server.Url("/pics/holiday-photo-2002.jpg"));
+    EXPECT_EQ(progress.shown.front().text,
+              "Analyst URL: " + server.Url("/pics/holiday-photo-2002.jpg"));
     EXPECT_EQ(progress.shown[1].text, "Connect to " + server.Url("/pics/holiday-photo-2002.jpg"));
-    EXPECT_EQ(progress.shown[2].text, "Start download <" + server.Url("/pics/holiday-photo-2002.jpg") + ">");
+    EXPECT_EQ(progress.shown[2].text,
+              "Start download <" + server.Url("/pics/holiday-photo-2002.jpg") + ">");
     EXPECT_EQ(progress.shown[2].position, 0);
     EXPECT_EQ(progress.shown[progress.shown.size() - 2].position, 100);
     EXPECT_EQ(progress.shown.back().text, "Waiting...");
