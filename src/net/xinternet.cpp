@@ -458,7 +458,11 @@ void CXInternet::Report(int kind) {
             position = static_cast<int>(std::clamp(percent, -2147483648.0, 2147483647.0));
         }
     }
-    progressControl->ShowProgress(ProgressText(kind, progressUrl_), position);
+    // A display that fails is no failure of the transfer.
+    try {
+        progressControl->ShowProgress(ProgressText(kind, progressUrl_), position);
+    } catch (...) {
+    }
 }
 
 }  // namespace snap

@@ -76,7 +76,8 @@ class CXInternet {
     ProfileRecord profileLimits{};                // the task's picture profile
     CPictureBase* pictureBase = nullptr;          // the open project's pictures; may be absent
     std::atomic<int32_t>* byteCounter = nullptr;  // the crawl's shared count of received bytes
-    std::shared_ptr<CCookieShare> cookies;        // the crawl's cookie jar; none: no cookies
+    // The crawl's cookie jar, taken by OpenInternet; none: no cookies are sent or kept.
+    std::shared_ptr<CCookieShare> cookies;
     bool insecureTls = false;  // accept certificates for another name, expired or untrusted
     std::string caFile;        // extra trusted authorities (PEM); empty: the system's
     // Where the reason of a failed connection or request is explained for the program's log;

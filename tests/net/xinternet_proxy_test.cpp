@@ -19,6 +19,7 @@
 #include "net/httptestserver.h"
 #include "net/neterrors.h"
 #include "net/outcometext.h"
+#include "net/testcertificates.h"
 #include "net/transfertestsupport.h"
 #include "support/tempdir.h"
 
@@ -159,6 +160,33 @@ TEST_F(ProxyTest, ProxyAccountAnswersTheProxysChallenge) {
             EXPECT_EQ(OutcomeText(t.net.OutcomeCode()), "407:Proxy authentication required");
         }
     }
+}
+
+TEST_F(ProxyTest, SecureSiteIsReachedThroughTheProxysTunnel) {
+    CTinyProxy proxy(dir.path(), "");
+    ASSERT_TRUE(proxy.ready());
+    test::CertificateShape authorityShape;
+    authorityShape.commonName = "Proxy Test Authority";
+    authorityShape.altNames.clear();
+    authorityShape.authority = true;
+    const auto authority = test::MakeCertificate(authorityShape, nullptr);
+    const auto site = test::MakeCertificate({}, &authority);
+    const std::string caFile = dir.File("authority.pem");
+    ASSERT_TRUE(test::WriteCertificatePem(authority.certificate.get(), caFile));
+    test::CHttpTestServer https(site.certificate.get(), site.key.get());
+    https.server().Get("/s.htm", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("tunnelled", "text/html");
+    });
+    ASSERT_TRUE(https.Start());
+
+    test::CTestTransfer t(dir.path());
+    t.net.accessType = CXInternet::kProxyAccess;
+    t.net.proxyServer = proxy.address();
+    t.net.caFile = caFile;
+    EXPECT_EQ(t.Get(https.Url("/s.htm")), 9);
+    EXPECT_EQ(t.Get(https.Url("/s.htm")), 9);
+    EXPECT_EQ(t.net.lastStatus(), 200);
+    EXPECT_EQ(https.connections(), 1u);  // one tunnel for both
 }
 
 TEST_F(ProxyTest, UnreachableProxyFailsAtConnect) {

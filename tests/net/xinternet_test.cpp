@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -526,6 +527,29 @@ TEST_F(TransferTest, CookiesGoToEveryWorkerOfTheCrawlUnlessTurnedOff) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[1].Header("Cookie"), "visit=42");
     EXPECT_FALSE(seen[2].Has("Cookie"));
+}
+
+TEST_F(TransferTest, ProgressWithoutLengthKeepsThePositionAndADisplayMayFail) {
+    test::CRecordingProgress progress;
+    t.net.progressControl = &progress;
+    ASSERT_EQ(t.Get(server.Url("/chunked.htm")), 20000);
+    int downloading = 0;
+    for (const auto& shown : progress.shown) {
+        if (shown.text.rfind("Downloading <", 0) != 0) continue;
+        ++downloading;
+        EXPECT_FALSE(shown.position.has_value());  // no declared length: the position stays
+    }
+    EXPECT_GT(downloading, 0);
+
+    class CBrokenDisplay final : public ProgressRow {
+      public:
+        void ShowProgress(std::string_view, std::optional<int>) override {
+            throw std::runtime_error("the window is gone");
+        }
+    } broken;
+    t.net.progressControl = &broken;
+    EXPECT_EQ(t.Get(server.Url("/page.htm")), 5000);
+    EXPECT_EQ(t.net.lastError(), 0);
 }
 
 TEST_F(TransferTest, ReceivedBytesGoToTheSharedCounter) {
