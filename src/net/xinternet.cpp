@@ -274,8 +274,10 @@ void CXInternet::ApplyRequestOptions(std::string_view formData, int64_t rangeFro
 
     const long timeout = timeoutMs > 0 ? timeoutMs : 1;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    // Silence is caught by OnProgress after the time-out; a trickle by libcurl's speed check,
+    // given two seconds more so that silence is always reported as such.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (timeout + 999) / 1000));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, (timeout + 999) / 1000 + 2);
     // The connection opened by Connect is used for the first request after it.
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, connector_.holding() ? 1L : 0L);
 }

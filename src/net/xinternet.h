@@ -50,7 +50,7 @@ class CXInternet {
     static constexpr int64_t kMaxDrainBytes = 65536;
     static constexpr int64_t kMaxPictureBytes = 0xFFFFFFFFLL;
     // A transfer that sends and receives nothing for the time-out has stalled; one that
-    // trickles slower than this for the whole time-out counts as stalled too.
+    // trickles slower than this for two seconds more than the time-out counts as stalled too.
     static constexpr long kStallBytesPerSecond = 32;
     static constexpr long kConnectBackoffMs = 1000;
 
