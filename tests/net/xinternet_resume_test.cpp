@@ -110,7 +110,14 @@ TEST_F(ResumeTest, PartialAnswerCompletesTheFile) {
     CutPictureServer server(RangeAnswer::Partial);
     const std::string saved = CutDownload(server);
     ASSERT_TRUE(t.net.responseInfo().acceptsRanges);
+    test::CRecordingProgress progress;
+    t.net.progressControl = &progress;
     EXPECT_EQ(ResumeFrom(server.Url(), saved), 50000);
+    ASSERT_GE(progress.shown.size(), 5u);
+    EXPECT_EQ(progress.shown[2].text, "Resume download <" + server.Url() + ">");
+    EXPECT_EQ(progress.shown[2].position, 0);
+    EXPECT_EQ(progress.shown[progress.shown.size() - 2].position, 100);  // of 50000 expected
+    EXPECT_EQ(progress.shown.back().text, "Waiting...");
     EXPECT_EQ(t.net.lastStatus(), 206);
     EXPECT_EQ(t.net.lastError(), 0);
     EXPECT_EQ(t.net.savedPath(), saved);
