@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,5 +50,20 @@ inline CliResult RunCli(const TempDir& home, const std::vector<std::string>& wor
     result.err = text.str();
     return result;
 }
+
+// A test of the tool: its own home folder and a work folder, and helpers to run it.
+class CliTestBase : public ::testing::Test {
+protected:
+    TempDir home;
+    TempDir work;
+
+    CliResult Run(const std::vector<std::string>& words) { return RunCli(home, words); }
+    // Runs a command that must succeed and returns its JSON object.
+    QJsonObject Json(const std::vector<std::string>& words) {
+        const CliResult r = Run(words);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.json().object();
+    }
+};
 
 }  // namespace snap::test

@@ -10,18 +10,7 @@ namespace {
 using test::CliResult;
 using test::RunCli;
 
-class InspectUrlCliTest : public ::testing::Test {
-  protected:
-    test::TempDir home;
-    test::TempDir work;
-
-    CliResult Run(const std::vector<std::string>& words) { return RunCli(home, words); }
-    QJsonObject Json(const std::vector<std::string>& words) {
-        const CliResult r = Run(words);
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.json().object();
-    }
-};
+class InspectUrlCliTest : public test::CliTestBase {};
 
 // 640 x 480, JFIF at 28 dots per centimetre, 3 components, padded to 10000 bytes.
 std::vector<uint8_t> Jpeg() {

@@ -12,17 +12,8 @@ namespace {
 using test::CliResult;
 using test::RunCli;
 
-class ThumbnailCliTest : public ::testing::Test {
+class ThumbnailCliTest : public test::CliTestBase {
   protected:
-    test::TempDir home;
-    test::TempDir work;
-
-    CliResult Run(const std::vector<std::string>& words) { return RunCli(home, words); }
-    QJsonObject Json(const std::vector<std::string>& words) {
-        const CliResult r = Run(words);
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r.json().object();
-    }
     // A 1600 x 1200 bitmap file.
     std::string Picture() {
         const std::string path = work.File("wide.bmp");
