@@ -5,6 +5,7 @@
 
 #include "analysis/htmlscan.h"
 #include "analysis/scriptrewriter.h"
+#include "common/asciitext.h"
 
 namespace snap {
 
@@ -28,7 +29,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 bool Followable(const std::string& value) { return value.size() >= 2 && value[0] != '#'; }
 
 std::string WithoutLeadingReturn(std::string code) {
-    if (StartsWith(Lower(code.substr(0, 6)), "return")) code.erase(0, 6);
+    if (StartsWith(AsciiLower(code.substr(0, 6)), "return")) code.erase(0, 6);
     return code;
 }
 
@@ -78,7 +79,7 @@ void CHtmlParser::Scan(CPageText& text) {
         if (!handled) continue;
         const std::optional<std::string> script = HandleTag(text, pos);
         // Only script files are fetched, and only when their text can be run.
-        if (script && scriptSupport && Lower(*script).find(".js") != std::string::npos) {
+        if (script && scriptSupport && AsciiLower(*script).find(".js") != std::string::npos) {
             AppendExternalScript(*script);
         }
     }
@@ -94,7 +95,7 @@ bool CHtmlParser::NextTag(CPageText& text, size_t& pos, bool& handled) {
     const size_t gt = FindAny({'>'}, text, lt + 1, text.size());
     if (gt == kNotFound) return false;
     size_t afterName = lt + 1;
-    tagName = Lower(ReadUntil({' ', '>', '\r', '\n'}, text, afterName, text.size()));
+    tagName = AsciiLower(ReadUntil({' ', '>', '\r', '\n'}, text, afterName, text.size()));
     if (!IsOneOf(tagName, {"script", "a", "form", "input", "frame", "area", "meta", "img", "body",
                            "embed", "select", "title", "button"})) {
         pos = std::max(afterName, lt + 1);
@@ -112,7 +113,7 @@ bool CHtmlParser::NextTag(CPageText& text, size_t& pos, bool& handled) {
     } else if (tagName == "form") {
         // Forms are run by the script pass, which can only post them.
         std::string tag = text.Piece(lt, pos, kMaxPiece);
-        const std::string lowered = Lower(tag);
+        const std::string lowered = AsciiLower(tag);
         const size_t get = lowered.find("get");
         if (get != std::string::npos && get > 1) {
             tag.replace(get, 3, "post");
@@ -190,7 +191,7 @@ void CHtmlParser::HandleLinkTag(const CPageText& text, size_t& pos) {
         if (!IsOneOf(attribute.name, {"href", "src", "onclick", "img"})) continue;
         const std::string value = Trim(attribute.value);
         if (!Followable(value)) continue;
-        const std::string lowered = Lower(value);
+        const std::string lowered = AsciiLower(value);
         const auto scheme = std::find_if(std::begin(kSchemes), std::end(kSchemes),
                                          [&](const ScriptScheme& s) { return StartsWith(lowered, s.prefix); });
         if (scheme != std::end(kSchemes)) {

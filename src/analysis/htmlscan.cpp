@@ -108,14 +108,6 @@ std::string TrimStart(std::string_view text) {
     return std::string(text.substr(first));
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 std::string Clean(std::string_view value, bool lower) {
     // Quotation marks count as spaces, so they go with the white space at both ends.
     const auto blank = [](char c) { return c == '"' || IsSpace(c); };

@@ -45,7 +45,6 @@ private:
 
 [[nodiscard]] std::string Trim(std::string_view text);
 [[nodiscard]] std::string TrimStart(std::string_view text);
-[[nodiscard]] std::string Lower(std::string_view text);
 // Removes one pair of matching quotes (' or ") around a value.
 [[nodiscard]] std::string Unquoted(std::string_view value);
 

@@ -1,5 +1,7 @@
 #include "analysis/scriptrewriter.h"
 
+#include "common/asciitext.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -21,13 +23,6 @@ constexpr std::array<std::string_view, 7> kNavigations = {
 };
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // The position of the parenthesis closing the one at open, or npos.
 size_t MatchingParenthesis(const std::string& text, size_t open, size_t end) {
@@ -112,7 +107,7 @@ std::string SplitStatement(std::string& text, size_t& pos) {
 std::string FindCallArgument(std::string& statement, std::string_view keyword) {
     std::string copy = statement;
     while (!copy.empty() && std::isspace(static_cast<unsigned char>(copy.back()))) copy.pop_back();
-    copy = Lower(copy);
+    copy = AsciiLower(copy);
     const size_t length = copy.size();
 
     size_t match = copy.find(keyword);
@@ -179,7 +174,7 @@ std::string RewriteScript(std::string_view script) {
     size_t pos = 0;
     while (pos < text.size()) {
         std::string statement = SplitStatement(text, pos);
-        const std::string lowered = Lower(statement);
+        const std::string lowered = AsciiLower(statement);
         if (std::any_of(kDropped.begin(), kDropped.end(),
                         [&](std::string_view word) { return lowered.find(word) != std::string::npos; })) {
             continue;

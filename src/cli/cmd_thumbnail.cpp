@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "common/asciitext.h"
 #include "picture/bmpcodec.h"
 #include "picture/jpegcodec.h"
 #include "picture/pngcodec.h"
@@ -48,14 +49,9 @@ Box SettingsBox() {
     return Box{settings.thumbWidth - 10, settings.thumbHeight - 10};
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
 // The encoder named by the output's extension.
 std::optional<std::vector<uint8_t>> Encode(const CBitmap32& bitmap, const std::string& path) {
-    const std::string extension = Lower(std::filesystem::path(path).extension().string());
+    const std::string extension = AsciiLower(std::filesystem::path(path).extension().string());
     if (extension == ".jpg" || extension == ".jpeg") return EncodeJpeg(bitmap, JpegBound(bitmap));
     if (extension == ".png") return EncodePng(bitmap);
     if (extension == ".bmp") return EncodeBmp(bitmap);

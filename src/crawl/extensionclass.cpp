@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "common/asciitext.h"
 #include "net/urlsplit.h"
 
 namespace snap {
@@ -34,9 +35,7 @@ std::string AddressExtension(std::string_view address) {
 }
 
 int ExtensionClass(std::string_view address) {
-    std::string extension = AddressExtension(address);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = AsciiLower(AddressExtension(address));
     const auto it = std::find(kExtensions.begin(), kExtensions.end(), extension);
     return it == kExtensions.end() ? 0 : static_cast<int>(it - kExtensions.begin()) + 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/asciitext.h"
 #include "common/fixedtext.h"
 #include "crawl/extensionclass.h"
 #include "crawl/linkitem.h"
@@ -11,15 +12,8 @@
 namespace snap {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 bool StartsWithHttp(std::string_view address) {
-    return address.size() >= 4 && Lower(address.substr(0, 4)) == "http";
+    return address.size() >= 4 && AsciiLower(address.substr(0, 4)) == "http";
 }
 
 // The link's host from its first '.' on (a picture keeps that dot), against the same number of
@@ -67,7 +61,7 @@ int CLinkRules::MatchFilter(FilterList list, int32_t taskId, std::string_view su
     FilterCache& cache = filters_[static_cast<size_t>(list)];
     if (cache.taskId != taskId) {
         cache.pieces.clear();
-        const std::string lower = Lower(filter);
+        const std::string lower = AsciiLower(filter);
         size_t start = 0;
         for (size_t semicolon; (semicolon = lower.find(';', start)) != std::string::npos;
              start = semicolon + 1) {
@@ -76,7 +70,7 @@ int CLinkRules::MatchFilter(FilterList list, int32_t taskId, std::string_view su
         if (start < lower.size()) cache.pieces.push_back(lower.substr(start));
         cache.taskId = taskId;
     }
-    const std::string lowerSubject = Lower(subject);
+    const std::string lowerSubject = AsciiLower(subject);
     for (const std::string& piece : cache.pieces) {
         if (lowerSubject.find(piece) != std::string::npos) return 1;
     }
