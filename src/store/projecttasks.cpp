@@ -7,6 +7,14 @@
 #include "store/projectfile.h"
 
 namespace snap {
+namespace {
+
+template <typename Records>
+auto FindById(Records& records, int32_t id) {
+    return std::find_if(records.begin(), records.end(), [id](const TaskRecord& r) { return r.id == id; });
+}
+
+}  // namespace
 
 int32_t CProjectFile::AddTask(const TaskRecord& record) {
     TaskRecord copy = record;
@@ -26,8 +34,7 @@ int32_t CProjectFile::AddTask(const TaskRecord& record) {
 }
 
 int32_t CProjectFile::RemoveTask(int32_t id) {
-    const auto it = std::find_if(records_.begin(), records_.end(),
-                                 [id](const TaskRecord& r) { return r.id == id; });
+    const auto it = FindById(records_, id);
     if (it == records_.end()) return -1;
     records_.erase(it);
     --recordCount;
@@ -36,8 +43,7 @@ int32_t CProjectFile::RemoveTask(int32_t id) {
 }
 
 int CProjectFile::UpdateTask(int32_t id, const TaskRecord& record) {
-    const auto it = std::find_if(records_.begin(), records_.end(),
-                                 [id](const TaskRecord& r) { return r.id == id; });
+    const auto it = FindById(records_, id);
     if (it == records_.end()) return 0;
     if (!SameTask(*it, record)) {
         *it = record;
@@ -47,8 +53,7 @@ int CProjectFile::UpdateTask(int32_t id, const TaskRecord& record) {
 }
 
 const TaskRecord* CProjectFile::FindTask(int32_t id) const {
-    const auto it = std::find_if(records_.begin(), records_.end(),
-                                 [id](const TaskRecord& r) { return r.id == id; });
+    const auto it = FindById(records_, id);
     return it == records_.end() ? nullptr : &*it;
 }
 
