@@ -1,0 +1,77 @@
+#pragma once
+
+// Private to the analysis library: the only header that names Qt types. Included by the
+// library's own sources, never by a public header.
+
+#include <QJSEngine>
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace snap {
+
+class CScriptSession;
+
+// What the document model calls in C++: the HTML tree builder and the limit stop.
+class CDomHost : public QObject {
+    Q_OBJECT
+public:
+    explicit CDomHost(CScriptSession& session) : session_(session) {}
+    // The node list of html (see ParseHtmlTree) as JSON text.
+    Q_INVOKABLE QString parse(const QString& html, bool fragment) const;
+    // The document went over one of its limits: the running script is interrupted.
+    Q_INVOKABLE void overflow() const;
+    // Whether overflow was called since the last TakeOverflow.
+    [[nodiscard]] bool TakeOverflow() {
+        const bool was = overflowed_;
+        overflowed_ = false;
+        return was;
+    }
+
+private:
+    CScriptSession& session_;
+    mutable bool overflowed_ = false;
+};
+
+// One JavaScript engine with the document model loaded. Made, used and destroyed on one
+// worker's thread (through CScriptSession); reused for the pages that worker analyses.
+class CScriptEngine {
+public:
+    explicit CScriptEngine(CScriptSession& session);
+    ~CScriptEngine();
+    CScriptEngine(const CScriptEngine&) = delete;
+    CScriptEngine& operator=(const CScriptEngine&) = delete;
+
+    // Calls a function of the document model; an error or interruption comes back as an
+    // error value.
+    QJSValue Call(const char* name, const QJSValueList& args = {});
+    // Runs one script element's code in the page's global scope. False when it failed to
+    // compile or threw.
+    bool RunScript(const QString& code);
+
+    // Page text to the engine and back: UTF-8 when the whole text is valid UTF-8, else
+    // Latin-1 (ChooseEncoding decides for each document).
+    void ChooseEncoding(std::string_view text);
+    [[nodiscard]] QString Decode(std::string_view text) const;
+    [[nodiscard]] std::string Encode(const QString& text) const;
+
+    // Whether the document went over one of its limits since the last call.
+    [[nodiscard]] bool TakeOverflow() { return host_.TakeOverflow(); }
+
+    // Declared first, destroyed last: every value below is released before it.
+    QJSEngine js;
+
+private:
+    CDomHost host_;
+    QJSValue dom_;
+    bool utf8_ = true;
+};
+
+// Removes the HTML comment markers that a browser accepts at the start of a script line
+// ("<!--" and "-->" open a comment to the end of that line).
+[[nodiscard]] QString WithoutHtmlComments(const QString& code);
+
+}  // namespace snap

@@ -1,0 +1,98 @@
+#include "analysis/scriptsession.h"
+
+#include "analysis/scriptengine.h"
+
+namespace snap {
+
+CScriptSession::CScriptSession() = default;
+
+CScriptSession::~CScriptSession() {
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+        setInterrupted_ = nullptr;
+    }
+    wake_.notify_all();
+    if (watchdog_.joinable()) watchdog_.join();
+    engine_.reset();
+}
+
+CScriptEngine& CScriptSession::Engine() {
+    if (!engine_) {
+        auto engine = std::make_unique<CScriptEngine>(*this);
+        std::lock_guard lock(mutex_);
+        setInterrupted_ = [js = &engine->js](bool on) { js->setInterrupted(on); };
+        if (stopped_) setInterrupted_(true);
+        engine_ = std::move(engine);
+        if (!watchdog_.joinable()) watchdog_ = std::thread([this] { Watch(); });
+    }
+    return *engine_;
+}
+
+void CScriptSession::Stop() {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    InterruptLocked();
+}
+
+bool CScriptSession::Stopped() const {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
+void CScriptSession::Arm(std::chrono::milliseconds budget) {
+    {
+        std::lock_guard lock(mutex_);
+        deadline_ = std::chrono::steady_clock::now() + budget;
+        expired_ = false;
+    }
+    wake_.notify_all();
+}
+
+void CScriptSession::Disarm() {
+    std::lock_guard lock(mutex_);
+    deadline_.reset();
+}
+
+bool CScriptSession::BeginEvaluation() {
+    std::lock_guard lock(mutex_);
+    if (stopped_ || expired_) return false;
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
+        expired_ = true;
+        return false;
+    }
+    if (setInterrupted_) setInterrupted_(false);
+    return true;
+}
+
+bool CScriptSession::Expired() const {
+    std::lock_guard lock(mutex_);
+    return expired_;
+}
+
+void CScriptSession::InterruptNow() {
+    std::lock_guard lock(mutex_);
+    InterruptLocked();
+}
+
+void CScriptSession::InterruptLocked() {
+    if (setInterrupted_) setInterrupted_(true);
+}
+
+void CScriptSession::Watch() {
+    std::unique_lock lock(mutex_);
+    while (!quitting_) {
+        if (!deadline_) {
+            wake_.wait(lock);
+            continue;
+        }
+        const auto deadline = *deadline_;
+        if (wake_.wait_until(lock, deadline) == std::cv_status::timeout && deadline_ == deadline) {
+            expired_ = true;
+            deadline_.reset();
+            InterruptLocked();
+        }
+    }
+}
+
+}  // namespace snap

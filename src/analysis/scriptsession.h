@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace snap {
+
+class CScriptEngine;
+
+// The script engine of one crawl worker with its watchdog and stop flag. The engine is made on
+// the first call of Engine() and lives until the session is destroyed; both happen on the
+// worker's thread, which is the engine's thread. Stop() may be called from any thread. The
+// watchdog thread interrupts the engine when the budget given to Arm() runs out; the flags it
+// shares with the other threads are guarded by mutex_.
+class CScriptSession {
+public:
+    CScriptSession();
+    ~CScriptSession();
+    CScriptSession(const CScriptSession&) = delete;
+    CScriptSession& operator=(const CScriptSession&) = delete;
+
+    // The worker's engine, made on the first call (a QCoreApplication must exist by then).
+    CScriptEngine& Engine();
+
+    // Any thread: interrupts a running script and refuses every later one. Sticky.
+    void Stop();
+    [[nodiscard]] bool Stopped() const;
+
+    // Starts a time budget: when it runs out the running script is interrupted and
+    // BeginEvaluation refuses until the next Arm.
+    void Arm(std::chrono::milliseconds budget);
+    void Disarm();
+    // Before each evaluation: false when stopped or out of time; otherwise clears an earlier
+    // interruption so that the evaluation can run.
+    [[nodiscard]] bool BeginEvaluation();
+    [[nodiscard]] bool Expired() const;
+    // Interrupts the running script from the engine's own thread (a document over its limits).
+    void InterruptNow();
+
+private:
+    void Watch();
+    void InterruptLocked();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+    bool expired_ = false;
+    bool quitting_ = false;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    std::unique_ptr<CScriptEngine> engine_;
+    std::function<void(bool)> setInterrupted_;
+    std::thread watchdog_;
+};
+
+}  // namespace snap
