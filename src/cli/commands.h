@@ -33,5 +33,6 @@ int RunDelete(CArgs& args);
 int RunNotes(CArgs& args);
 int RunThumbnailOf(CArgs& args);
 int RunThumbnail(CArgs& args);
+int RunCrawl(CArgs& args);
 
 }  // namespace snap::cli

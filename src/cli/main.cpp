@@ -47,6 +47,12 @@ const Command kCommands[] = {
      "inspect PICTURE [--name LINKNAME] [--size DECLARED] [--bytes N] [--profile ID] [--json]\n"
      "  inspects the first N (default 8192) bytes as a download would be",
      RunInspect},
+    {"crawl",
+     "crawl FILE.SGP [--threads N] [--delay S] [--min-pause MS] [--retries N] [--timeout S]\n"
+     "  [--max-pictures N] [--free-space MB] [--resume|--restart] [--password PW] [--quiet] [--json]\n"
+     "  crawls every enabled task; Ctrl-C pauses, a second Ctrl-C aborts\n"
+     "  exit 0 completed, 3 paused, 4 aborted, 1 could not start",
+     RunCrawl},
     {"thumbnail",
      "thumbnail PICTURE [--box WxH] [--out OUT.jpg|OUT.png|OUT.bmp] [--json]\n"
      "  makes a thumbnail as the picture views do (box: the settings' tile less 10 pixels)",

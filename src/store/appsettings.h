@@ -39,6 +39,9 @@ struct AppSettings {
     int32_t slideShowRepeat = 1;
     int32_t slideShowDelay = 3;
     int32_t maxPictures = 0;
+    // Milliseconds a worker pauses after each link when DELAY is 0; 0 lets a fast or local
+    // site be harvested without a pause.
+    int32_t minPause = 100;
 };
 
 // Reads every value, using the defaults for missing ones and replacing a value above its

@@ -1,0 +1,124 @@
+// The crawl verb: runs every enabled task of a project to the end, a pause or an abort.
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/crawlconsole.h"
+#include "cli/projectaccess.h"
+#include "crawl/crawlmonitor.h"
+#include "crawl/crawlstart.h"
+#include "crawl/picturesink.h"
+#include "net/transfersettings.h"
+#include "settings/inisettingsstore.h"
+#include "store/apppaths.h"
+#include "store/appsettings.h"
+
+namespace snap::cli {
+namespace {
+
+// Exit statuses of a crawl that started.
+constexpr int kExitPaused = 3;
+constexpr int kExitAborted = 4;
+
+// Options that override a setting for this run only.
+void ApplyOverrides(CArgs& args, AppSettings& settings) {
+    struct Override {
+        const char* option;
+        int32_t AppSettings::*field;
+        long long min;
+        long long max;
+    };
+    static const Override kOverrides[] = {
+        {"--threads", &AppSettings::threads, 1, 50},
+        {"--delay", &AppSettings::delay, 0, 999},
+        {"--min-pause", &AppSettings::minPause, 0, 1000},
+        {"--retries", &AppSettings::retries, 0, 99},
+        {"--timeout", &AppSettings::timeout, 1, 999},
+        {"--max-pictures", &AppSettings::maxPictures, 0, 999999},
+        {"--free-space", &AppSettings::freeSpace, 0, 999},
+    };
+    for (const Override& entry : kOverrides) {
+        if (const auto value = args.Number(entry.option, entry.min, entry.max)) {
+            settings.*entry.field = static_cast<int32_t>(*value);
+        }
+    }
+}
+
+Value Counters(const CCrawlMonitor& monitor, MonitorState how) {
+    const CrawlStats& s = monitor.stats;
+    const char* ended = how == MonitorState::Running    ? "completed"
+                        : how == MonitorState::Pausing  ? "paused"
+                        : how == MonitorState::Aborting ? "aborted"
+                                                        : "idle";
+    Value result{Value::Object{}};
+    result.Add("ended", ended)
+        .Add("pagesQueued", s.pagesQueued.load())
+        .Add("pagesDownloaded", s.pagesDownloaded.load())
+        .Add("pagesFailed", s.pagesFailed.load())
+        .Add("picturesQueued", s.picturesQueued.load())
+        .Add("picturesDownloaded", s.picturesDownloaded.load())
+        .Add("picturesFailed", s.picturesFailed.load())
+        .Add("picturesFiltered", s.picturesFiltered.load())
+        .Add("picturesDuplicate", s.picturesDuplicate.load());
+    return result;
+}
+
+}  // namespace
+
+int RunCrawl(CArgs& args) {
+    const auto password = args.Option("--password");
+    const bool resume = args.Flag("--resume");
+    const bool restart = args.Flag("--restart");
+    const bool quiet = args.Flag("--quiet");
+    const bool json = args.Flag("--json");
+    CIniSettingsStore store(SettingsFilePath());
+    AppSettings settings;
+    if (!LoadSettings(settings, store)) throw Failure("The settings file cannot be read.");
+    ApplyOverrides(args, settings);
+    const auto words = args.Positionals(1, 1);
+    if (resume && restart) throw UsageError("--resume and --restart exclude each other");
+
+    CProjectFile project;
+    OpenProject(project, words[0], password);
+    CProfileList profiles;
+    LoadProfiles(profiles);
+    project.pictures.saveThumbnails = settings.saveThumbnails != 0;
+
+    CProjectPictureSink sink(project.pictures);
+    CrawlSetup setup;
+    setup.settings = settings;
+    setup.insecureTls = InsecureTlsSetting(store);
+    setup.cookies = MakeCookieJar(settings);
+    setup.pictureBase = &project.pictures;
+    setup.pictureSink = &sink;
+
+    // The script passes of the workers need Qt's application object.
+    static int argc = 1;
+    static char name[] = "snapgarner-cli";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
+
+    CCrawlConsole console(project, quiet, json);
+    if (resume || restart) console.resumeAnswer = resume;
+    CStopSignals stopSignals;
+    CCrawlMonitor monitor(console);
+    if (StartProjectCrawl(project, profiles, monitor, setup, settings.threads, console) == 0) {
+        return 1;
+    }
+    const MonitorState how = console.Run(monitor);
+    if (json) Print(Counters(monitor, how), true);
+    switch (how) {
+        case MonitorState::Pausing:
+            return kExitPaused;
+        case MonitorState::Aborting:
+            return kExitAborted;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace snap::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/appsettings.h"
+#include "store/records.h"
+
+namespace snap {
+
+class CCookieShare;
+class CPictureBase;
+class PictureSink;
+
+// What every worker of one crawl shares: read-only once the crawl has started.
+struct CrawlSetup {
+    // The project's picture folder, with its trailing separator.
+    std::string pictureFolder;
+    // The settings the crawl runs with (a run may override some of the stored values).
+    AppSettings settings;
+    bool insecureTls = false;
+    // The crawl's copies of its tasks; looked up by task id, first match wins.
+    std::shared_ptr<const std::vector<CrawlEntry>> entries;
+    std::shared_ptr<CCookieShare> cookies;
+    // The project's pictures, for the duplicate lookup of the transfers; may be absent.
+    CPictureBase* pictureBase = nullptr;
+    // Receives every saved picture.
+    PictureSink* pictureSink = nullptr;
+
+    // The first entry of the task, or null.
+    [[nodiscard]] const CrawlEntry* FindEntry(int32_t taskId) const;
+    // The pause after each link and between attempts, in milliseconds: DELAY seconds, or the
+    // minimum pause when DELAY is 0.
+    [[nodiscard]] int delayMs() const;
+    // Attempts per link: RETRY, where 0 and 1 both mean one.
+    [[nodiscard]] int retryLimit() const;
+};
+
+}  // namespace snap

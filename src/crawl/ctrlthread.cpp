@@ -1,0 +1,99 @@
+#include "crawl/ctrlthread.h"
+
+namespace snap {
+
+CCtrlThread::CCtrlThread(CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
+                         std::vector<ProgressRow*> rows, Events events)
+    : links_(links), stats_(stats), setup_(setup), rows_(std::move(rows)), events_(std::move(events)) {
+    if (rows_.size() > static_cast<size_t>(kMaxWorkers)) rows_.resize(kMaxWorkers);
+}
+
+CCtrlThread::~CCtrlThread() {
+    if (thread_.joinable()) {
+        RequestStop();
+        thread_.join();
+    }
+}
+
+bool CCtrlThread::Start() {
+    try {
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void CCtrlThread::Join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void CCtrlThread::WakeWorkers(std::chrono::milliseconds gap) {
+    for (auto& worker : workers_) {
+        worker->startEvent.Set();
+        // The gap spreads the first requests of the workers over time.
+        (void)stopRequested_.Wait(gap);
+    }
+}
+
+void CCtrlThread::Run() {
+    {
+        std::lock_guard lock(workersLock_);
+        for (ProgressRow* row : rows_) {
+            auto worker = std::make_unique<CDownloadThread>(hub_, links_, stats_, setup_,
+                                                            recordMutex_, row);
+            if (!worker->Start()) break;
+            workers_.push_back(std::move(worker));
+        }
+    }
+    if (workers_.empty()) {
+        if (events_.message) events_.message("Can't create download thread,perhaps memory not enough.");
+    } else {
+        WakeWorkers(std::chrono::milliseconds(10));
+        running_ = true;
+        std::vector<CEvent*> idle;
+        for (auto& worker : workers_) idle.push_back(&worker->idleEvent);
+        for (;;) {
+            // A stop request ends the wait too: workers that end on it go idle for the last
+            // time, and an idle state reset after that would never come back.
+            (void)WaitAll(idle, kWaitForever, &stopRequested_);
+            if (stopped_ || stopRequested_.IsSet()) break;
+            for (CEvent* event : idle) event->Reset();
+            if (stopped_) break;
+            if (links_.queuedCount > 0) {
+                WakeWorkers(std::chrono::milliseconds(50));
+                continue;
+            }
+            (void)stopRequested_.Wait(kQuietEnd);
+            if (stopped_ || links_.queuedCount <= 0) break;
+        }
+        EndWorkers();
+    }
+    running_ = true;  // releases a RequestStop that waits for the start
+    stopped_ = true;
+    links_.closed = true;
+    if (events_.ended) events_.ended();
+}
+
+void CCtrlThread::EndWorkers() {
+    for (auto& worker : workers_) {
+        worker->stopFlag = true;
+        worker->stopEvent.Set();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (auto& worker : workers_) worker->Join();
+}
+
+void CCtrlThread::RequestStop() {
+    links_.closed = true;
+    while (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (stopped_) return;
+    {
+        std::lock_guard lock(workersLock_);
+        for (auto& worker : workers_) worker->RequestStop();
+    }
+    stopped_ = true;
+    stopRequested_.Set();
+}
+
+}  // namespace snap

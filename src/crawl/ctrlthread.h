@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crawl/crawlevents.h"
+#include "crawl/crawlsetup.h"
+#include "crawl/crawlstats.h"
+#include "crawl/downloadthread.h"
+#include "crawl/linkbase.h"
+#include "net/progressrow.h"
+
+namespace snap {
+
+// The control thread of a crawl: starts the workers, wakes them while links are queued, and
+// ends the crawl when every worker is idle and the queue has stayed empty for a while, or when
+// a stop is requested. It tells its owner through ended, called once on the control thread.
+class CCtrlThread {
+public:
+    // How long the queue must stay empty, with every worker idle, before the crawl completes.
+    static constexpr std::chrono::milliseconds kQuietEnd{3500};
+    static constexpr int kMaxWorkers = 50;
+
+    // Events of the control thread for its owner.
+    struct Events {
+        // The workers are gone: the owner runs its end handling (on its own thread).
+        std::function<void()> ended;
+        // No worker could be made.
+        std::function<void(const std::string&)> message;
+    };
+
+    // One worker per progress row (at most kMaxWorkers).
+    CCtrlThread(CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
+                std::vector<ProgressRow*> rows, Events events);
+    ~CCtrlThread();
+    CCtrlThread(const CCtrlThread&) = delete;
+    CCtrlThread& operator=(const CCtrlThread&) = delete;
+
+    // Starts the thread; false when it cannot be made.
+    [[nodiscard]] bool Start();
+    // From the owner's thread: closes the store and stops every worker, breaking off their
+    // transfers and scripts.
+    void RequestStop();
+    // Waits for the control thread to end.
+    void Join();
+
+    [[nodiscard]] bool running() const { return running_; }
+    [[nodiscard]] bool stopped() const { return stopped_; }
+    [[nodiscard]] int workerCount() const { return static_cast<int>(rows_.size()); }
+
+private:
+    void Run();
+    void WakeWorkers(std::chrono::milliseconds gap);
+    void EndWorkers();
+
+    CLinkBase& links_;
+    CrawlStats& stats_;
+    const CrawlSetup& setup_;
+    std::vector<ProgressRow*> rows_;
+    Events events_;
+    CSignalHub hub_;
+    CEvent stopRequested_{hub_};
+    std::timed_mutex recordMutex_;
+    std::mutex workersLock_;  // the list against RequestStop from the owner's thread
+    std::vector<std::unique_ptr<CDownloadThread>> workers_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> stopped_{false};
+    std::thread thread_;
+};
+
+}  // namespace snap

@@ -1,0 +1,324 @@
+#include "crawl/downloadthread.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "analysis/analystwin.h"
+#include "common/fixedtext.h"
+#include "crawl/extensionclass.h"
+#include "crawl/pictureentry.h"
+#include "crawl/picturesink.h"
+#include "net/linkresolver.h"
+#include "net/transfersettings.h"
+#include "store/picturebase.h"
+
+namespace snap {
+namespace {
+
+// The picture types a worker records; anything else the profile lets through is only counted
+// as handled.
+bool IsRecordedType(ImageType type) {
+    switch (type) {
+        case ImageType::Jpeg:
+        case ImageType::Gif:
+        case ImageType::Bmp:
+        case ImageType::Png:
+        case ImageType::Pcx:
+        case ImageType::Tiff:
+        case ImageType::Mov:
+        case ImageType::Avi:
+        case ImageType::Mpeg:
+        case ImageType::Asf:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Workers run just below normal priority so the user interface stays responsive.
+void LowerThreadPriority() {
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 1);
+}
+
+}  // namespace
+
+std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(const std::string& url,
+                                                                        const std::string& referrer) {
+    std::string address = url;
+    if (transfer_.Connect(address, referrer) != 0) return std::nullopt;
+    std::vector<uint8_t> text(CXInternet::kMaxFill);
+    const int64_t count = transfer_.FetchToMemory(text, {});
+    if (count <= 0) return std::string();
+    return std::string(reinterpret_cast<const char*>(text.data()), static_cast<size_t>(count));
+}
+
+CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats,
+                                 const CrawlSetup& setup, std::timed_mutex& recordMutex,
+                                 ProgressRow* progressRow)
+    : startEvent(hub),
+      stopEvent(hub),
+      idleEvent(hub),
+      links_(links),
+      stats_(stats),
+      setup_(setup),
+      recordMutex_(recordMutex),
+      progressRow_(progressRow) {
+    thumbnail_.maxWidth = setup.settings.thumbWidth - 10;
+    thumbnail_.maxHeight = setup.settings.thumbHeight - 10;
+}
+
+CDownloadThread::~CDownloadThread() {
+    if (thread_.joinable()) {
+        RequestStop();
+        thread_.join();
+    }
+}
+
+bool CDownloadThread::Start() {
+    try {
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void CDownloadThread::Join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void CDownloadThread::RequestStop() {
+    transfer_.Interrupt();
+    {
+        std::lock_guard lock(analystLock_);
+        if (analyst_) analyst_->Interrupt();
+    }
+    stopFlag = true;
+    stopEvent.Set();
+}
+
+void CDownloadThread::PrepareTransfer() {
+    transfer_.progressControl = progressRow_;
+    ConfigureTransfer(transfer_, setup_.settings, setup_.insecureTls, setup_.cookies);
+    transfer_.pictureBase = setup_.pictureBase;
+    transfer_.byteCounter = &stats_.bytesInInterval;
+    // A failure shows later as connection failures of every link.
+    (void)transfer_.OpenInternet(setup_.pictureFolder);
+    auto analyst = std::make_unique<CAnalystWin>(linkSink_, &scriptFetcher_);
+    std::lock_guard lock(analystLock_);
+    analyst_ = std::move(analyst);
+    if (stopFlag) analyst_->Interrupt();
+}
+
+void CDownloadThread::Run() {
+    LowerThreadPriority();
+    PrepareTransfer();
+    for (;;) {
+        const int signalled = WaitAny({&startEvent, &stopEvent}, std::chrono::milliseconds(1000));
+        if (signalled == 1 || stopFlag) {
+            stopEvent.Reset();
+            idleEvent.Set();
+            break;
+        }
+        startEvent.Reset();
+        idleEvent.Reset();
+        if (WorkThroughLinks() == Flow::End) break;
+        idleEvent.Set();
+    }
+    std::lock_guard lock(analystLock_);
+    analyst_.reset();  // on this thread, where its script engine was made
+}
+
+CDownloadThread::Flow CDownloadThread::EndThread(const LinkItem* link, bool handled) {
+    if (link && (!handled || refusedOnStop_)) links_.PutBack(*link);
+    stopEvent.Reset();
+    idleEvent.Set();
+    return Flow::End;
+}
+
+int CDownloadThread::QueueLink(const LinkItem& link) {
+    const int queued = links_.AddLink(link);
+    if (queued == 0 && links_.closed) refusedOnStop_ = true;
+    return queued;
+}
+
+CDownloadThread::Flow CDownloadThread::WorkThroughLinks() {
+    for (;;) {
+        if (StopRequested()) return EndThread(nullptr, true);
+        LinkItem link = links_.TakeLink();
+        if (link.taskId <= 0) {
+            if (links_.queuedCount <= 0) return Flow::Idle;
+            std::this_thread::yield();  // the store is being closed or another worker raced us
+            continue;
+        }
+        const Flow flow = HandleLink(std::move(link));
+        if (flow != Flow::NextLink) return flow;
+    }
+}
+
+bool CDownloadThread::Pause() {
+    return !stopEvent.Wait(std::chrono::milliseconds(setup_.delayMs()));
+}
+
+void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
+    if (stopFlag || IsSequenceGuess(link.description)) return;
+    if (links_.LogError(link, outcomeCode) == 0) return;
+    if (ExtensionClass(link.url) > kLastPageClass) {
+        stats_.picturesFailed += 1;
+    } else {
+        stats_.pagesFailed += 1;
+    }
+}
+
+CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
+    currentAddress_ = link.url;
+    refusedOnStop_ = false;
+    if (const CrawlEntry* entry = setup_.FindEntry(link.taskId)) {
+        transfer_.siteUser = GetText(entry->options.siteUser);
+        transfer_.sitePassword = GetText(entry->options.sitePassword);
+        transfer_.profileLimits = entry->profile;
+        scripts_ = entry->options.scripts != 0;
+        sequence_ = entry->options.sequencePictures != 0;
+    } else {
+        scripts_ = true;
+        sequence_ = false;
+    }
+
+    const int retryLimit = setup_.retryLimit();
+    int attempts = 0;
+    bool resume = false;
+    std::string resumePath;
+    int64_t expected = 0;
+    for (;;) {
+        if (StopRequested()) return EndThread(&link, false);
+        const int connectCode = transfer_.Connect(currentAddress_, link.referrer);
+        if (connectCode != 0) {
+            // A stop, also one during the pause before the next try, leaves the link unhandled.
+            if (StopRequested() || !Pause()) return EndThread(&link, false);
+            if (++attempts < retryLimit) continue;
+            LogFailure(link, connectCode);
+            if (StopRequested()) return EndThread(&link, false);
+            return Flow::NextLink;
+        }
+        stats_.connections += 1;
+
+        int64_t received = 0;
+        if (resume && resumePath.size() > 20 && expected > 0) {
+            received = transfer_.Resume(resumePath, link.postData);
+        } else {
+            received = transfer_.Download(std::string(), link.postData);
+            if (!transfer_.responseInfo().location.empty()) {
+                // A redirect: its target is a new link found on the address just asked for. A
+                // relative Location is taken relative to that address.
+                const auto target = ResolveLink(currentAddress_, transfer_.responseInfo().location);
+                if (target) {
+                    LinkItem moved = link;
+                    moved.url = *target;
+                    moved.postData.clear();
+                    moved.referrer = currentAddress_;
+                    moved.kind = 0;
+                    QueueLink(moved);
+                }
+            }
+        }
+        // A transfer broken off by a stop did not handle the link: it is fetched after a resume.
+        if (received == -1 && stopFlag) {
+            stats_.connections -= 1;
+            return EndThread(&link, false);
+        }
+        if (received <= 0) return Outcome(link, received);
+
+        const ImageHeaderInfo& info = transfer_.imageInfo();
+        const int64_t declared = transfer_.responseInfo().contentLength;
+        const bool complete = resume ? received >= expected : received >= declared;
+        const bool passes = PassesProfile(info, transfer_.profileLimits);
+        const bool clean = transfer_.lastError() == 0;
+        if (complete && info.type != ImageType::Page && passes && clean) {
+            if (IsRecordedType(info.type)) return Picture(link, received);
+            return AfterLink(link);
+        }
+        if (complete && info.type == ImageType::Page && clean) {
+            if (StopRequested()) return EndThread(&link, false);
+            const std::span<const uint8_t> page = transfer_.buffer();
+            (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
+                                    static_cast<size_t>(received), currentAddress_,
+                                    link.description, link.taskId, link.level, scripts_);
+            stats_.pagesDownloaded += 1;
+            return AfterLink(link);
+        }
+
+        const bool finished =
+            resume ? received >= expected
+                   : received >= declared || (info.type != ImageType::Page && !passes) ||
+                         info.storageName.size() <= 20;
+        if (finished) return Outcome(link, received);
+
+        if (!Pause()) return EndThread(&link, false);
+        ++attempts;
+        if (!resume) {
+            resume = true;
+            expected = declared;
+            resumePath = transfer_.savedPath();
+        }
+        if (attempts < retryLimit) {
+            stats_.connections -= 1;
+            continue;
+        }
+        LogFailure(link, transfer_.OutcomeCode());
+        return AfterLink(link);
+    }
+}
+
+CDownloadThread::Flow CDownloadThread::Outcome(const LinkItem& link, int64_t received) {
+    if (received == -2) {
+        stats_.picturesDuplicate += 1;
+    } else if (received == -3) {
+        stats_.picturesFiltered += 1;
+    } else {
+        LogFailure(link, transfer_.OutcomeCode());
+    }
+    return AfterLink(link);
+}
+
+CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
+    stats_.connections -= 1;
+    if (!Pause() || StopRequested()) return EndThread(&link, true);
+    return Flow::NextLink;
+}
+
+CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
+    // A picture that arrived whole is recorded even when a stop came meanwhile: a file left
+    // without its record would be taken for a duplicate by every later crawl.
+    const PictureFileRecord record = PictureRecordFor(link, transfer_.savedPath(),
+                                                      transfer_.imageInfo(),
+                                                      transfer_.responseInfo(), received);
+    if (sequence_) GuessNeighbours(link);
+    const auto fullPath = PictureFilePath(setup_.pictureFolder, transfer_.savedPath());
+    const CThumbBmp* thumbnail =
+        fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
+                 : nullptr;
+    if (thumbnail) HandOver(*thumbnail, record);
+    stats_.picturesDownloaded += 1;
+    return AfterLink(link);
+}
+
+void CDownloadThread::GuessNeighbours(const LinkItem& link) {
+    for (std::string& address : SequenceNeighbours(currentAddress_)) {
+        LinkItem guess = link;
+        guess.url = std::move(address);
+        guess.kind = 0;
+        guess.description = SequenceDescription(link.description);
+        QueueLink(guess);
+    }
+}
+
+void CDownloadThread::HandOver(const CThumbBmp& thumbnail, const PictureFileRecord& record) {
+    if (!recordMutex_.try_lock_for(kRecordWait)) return;  // nothing is sent after the wait
+    std::lock_guard held(recordMutex_, std::adopt_lock);
+    if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, record);
+}
+
+}  // namespace snap

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "analysis/linksink.h"
+#include "crawl/crawlevents.h"
+#include "crawl/crawlsetup.h"
+#include "crawl/crawlstats.h"
+#include "crawl/linkbase.h"
+#include "net/xinternet.h"
+#include "picture/thumbnail.h"
+#include "store/picturerecord.h"
+
+namespace snap {
+
+class CAnalystWin;
+
+// One crawl worker: takes links from the link store one at a time, fetches each with its own
+// transfer, hands pages to its own page analysis (which queues their links) and saved pictures
+// to the crawl's picture sink, retries what failed and logs what finally failed.
+//
+// Threads: the worker's thread runs everything but RequestStop, which the control thread and
+// the user-interface thread call to break off a blocking transfer or script.
+class CDownloadThread {
+public:
+    // How long a worker waits for its turn to hand a picture over.
+    static constexpr std::chrono::milliseconds kRecordWait{60000};
+
+    CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
+                    std::timed_mutex& recordMutex, ProgressRow* progressRow);
+    ~CDownloadThread();
+    CDownloadThread(const CDownloadThread&) = delete;
+    CDownloadThread& operator=(const CDownloadThread&) = delete;
+
+    // Starts the thread; false when it cannot be made.
+    [[nodiscard]] bool Start();
+    // Waits for the thread to end.
+    void Join();
+    // Any thread: ends the transfer and script in progress, sets stopFlag and stopEvent.
+    void RequestStop();
+
+    CEvent startEvent;
+    CEvent stopEvent;
+    CEvent idleEvent;
+    std::atomic<bool> stopFlag{false};
+
+private:
+    // What comes after a link was handled.
+    enum class Flow { NextLink, Idle, End };
+
+    // Adds the links the analysis finds to the store.
+    class StoreSink : public CLinkSink {
+    public:
+        explicit StoreSink(CDownloadThread& worker) : worker_(worker) {}
+        int AddLink(const LinkItem& link) override { return worker_.QueueLink(link); }
+
+    private:
+        CDownloadThread& worker_;
+    };
+    // Fetches a page's external scripts with the worker's transfer.
+    class TransferFetcher : public CScriptFetcher {
+    public:
+        explicit TransferFetcher(CXInternet& transfer) : transfer_(transfer) {}
+        std::optional<std::string> FetchScript(const std::string& url,
+                                               const std::string& referrer) override;
+
+    private:
+        CXInternet& transfer_;
+    };
+
+    void Run();
+    void PrepareTransfer();
+    [[nodiscard]] Flow WorkThroughLinks();
+    [[nodiscard]] Flow HandleLink(LinkItem link);
+    [[nodiscard]] Flow Outcome(const LinkItem& link, int64_t received);
+    [[nodiscard]] Flow AfterLink(const LinkItem& link);
+    [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
+    void GuessNeighbours(const LinkItem& link);
+    // Hands the picture over under the record mutex.
+    void HandOver(const CThumbBmp& thumbnail, const PictureFileRecord& record);
+    void LogFailure(const LinkItem& link, int outcomeCode);
+    // Waits for the delay; false when a stop was requested during it.
+    [[nodiscard]] bool Pause();
+    [[nodiscard]] bool StopRequested() { return stopFlag.load() || stopEvent.IsSet(); }
+    // Queues a link found while handling the current one; notes a refusal by a store that
+    // closed for a stop, since the current link must then be fetched again after a resume.
+    int QueueLink(const LinkItem& link);
+    // Ends the thread at a checkpoint. The link goes back to the queue when it was not handled
+    // yet, or when links it led to were refused because the store closed.
+    [[nodiscard]] Flow EndThread(const LinkItem* link, bool handled);
+
+    CLinkBase& links_;
+    CrawlStats& stats_;
+    const CrawlSetup& setup_;
+    std::timed_mutex& recordMutex_;
+    ProgressRow* progressRow_;
+    CXInternet transfer_;
+    TransferFetcher scriptFetcher_{transfer_};
+    StoreSink linkSink_{*this};
+    CThumbnail thumbnail_;
+    // Made and destroyed on the worker's thread (its script engine lives there).
+    std::unique_ptr<CAnalystWin> analyst_;
+    std::mutex analystLock_;
+    std::string currentAddress_;
+    bool scripts_ = true;
+    bool sequence_ = false;
+    bool refusedOnStop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace snap

@@ -1,0 +1,263 @@
+// Whole crawls in the test process against a site on 127.0.0.1: what is found, saved, logged
+// and counted under different task rules, and how pausing, resuming and aborting behave.
+
+#include <filesystem>
+
+#include "common/fixedtext.h"
+#include "crawl/crawlfixture.h"
+
+namespace snap::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::multiset<std::string>;
+
+class CrawlTest : public CrawlFixture {
+protected:
+    // index -> g1 (a.jpg, a duplicate of it, a missing picture, the redirect) -> g2 (b.jpg)
+    // -> g3 (c.jpg); the redirect leads to g4 (d.jpg). A small picture and a page too long
+    // for the page buffer hang off the index.
+    void BuildGallery() {
+        site.Page("/index.html",
+                  "<html><title>Gallery</title><body><a href=\"g1.html\">first</a>"
+                  "<img src=\"thumbs/small.jpg\"><a href=\"huge.html\">huge</a></body></html>");
+        site.Page("/g1.html",
+                  "<a href=\"pics/a.jpg\">a</a><a href=\"copies/a-again.jpg\">again</a>"
+                  "<a href=\"pics/missing.jpg\">gone</a><a href=\"moved.html\">moved</a>"
+                  "<a href=\"g2.html\">next</a>");
+        site.Page("/g2.html", "<a href=\"pics/b.jpg\">b</a><a href=\"g3.html\">next</a>");
+        site.Page("/g3.html", "<a href=\"pics/c.jpg\">c</a>");
+        site.Page("/g4.html", "<img src=\"pics/d.jpg\">");
+        site.Redirect("/moved.html", "/g4.html");
+        site.Page("/huge.html", "<html>" + std::string(300000, ' ') + "<a href=\"pics/e.jpg\">e</a></html>");
+        const auto a = TestJpeg(200, 150, 1);
+        site.Picture("/pics/a.jpg", a);
+        site.Picture("/copies/a-again.jpg", a);
+        site.Picture("/pics/b.jpg", TestJpeg(300, 200, 2));
+        site.Picture("/pics/c.jpg", TestJpeg(120, 160, 3));
+        site.Picture("/pics/d.jpg", TestJpeg(150, 150, 4));
+        site.Picture("/pics/e.jpg", TestJpeg(150, 150, 5));
+        site.Picture("/thumbs/small.jpg", TestJpeg(40, 30, 6));
+        ASSERT_TRUE(site.Start());
+    }
+};
+
+TEST_F(CrawlTest, HarvestsEveryLinkedPictureOnceWithRecordAndThumbnail) {
+    BuildGallery();
+    AddTask(site.Url("/index.html"));
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(messages, std::vector<std::string>{"Download Completed."});
+
+    // a.jpg and its copy arrive in either order; the one that comes second is the duplicate.
+    Names names = RecordedNames();
+    EXPECT_EQ(names.erase("a.jpg") + names.erase("a-again.jpg"), 1u);
+    EXPECT_EQ(names, (Names{"b.jpg", "c.jpg", "d.jpg", "small.jpg"}));
+    EXPECT_EQ(PictureFilesOnDisk(), 5u);
+    for (const PictureRecord& row : project.pictures.rows.AllRows()) {
+        EXPECT_GT(row.thumbOffset, 0) << GetText(row.fileName);
+        const auto path = PictureFilePath(project.folder(), GetText(row.savedName));
+        ASSERT_TRUE(path);
+        EXPECT_TRUE(fs::exists(*path));
+        EXPECT_EQ(row.taskId, 1);
+    }
+    // The copy of a.jpg is a duplicate; the missing picture and the page too long for the
+    // buffer are logged; the redirect is followed and not logged.
+    EXPECT_EQ(lastStats.picturesDownloaded, 5);
+    EXPECT_EQ(lastStats.picturesDuplicate, 1);
+    EXPECT_EQ(lastStats.picturesFailed, 1);
+    EXPECT_EQ(lastStats.pagesFailed, 1);
+    EXPECT_EQ(lastStats.pagesDownloaded, 5);  // index, g1, g2, g3, g4
+    EXPECT_EQ(lastStats.connections, 0);
+    const auto log = LogRows();
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_NE(std::find(log.begin(), log.end(), site.Url("/pics/missing.jpg") + ",404:Object not found"),
+              log.end());
+    EXPECT_EQ(site.Hits("/pics/a.jpg"), 1);
+    EXPECT_EQ(site.Hits("/g4.html"), 1);
+    EXPECT_EQ(site.Hits("/huge.html"), 1);  // logged at once, not retried
+    EXPECT_FALSE(fs::exists(PauseBase() + ".m01"));
+}
+
+TEST_F(CrawlTest, TaskRulesDecideWhatIsFetched) {
+    struct Case {
+        const char* name;
+        std::function<void(TaskRecord&)> edit;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"this page only", [](TaskRecord& t) { t.options.levels = 0; }, {"small.jpg"}},
+        // Pictures found on a page of the last level are still taken.
+        {"one level", [](TaskRecord& t) { t.options.levels = 1; },
+         {"small.jpg", "a.jpg"}},
+        {"pictures under pics only", [](TaskRecord& t) { SetText(t.options.pictureInclude, "pics/"); },
+         {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}},
+    };
+    BuildGallery();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.Reset();
+        TempDir folder;
+        ASSERT_EQ(project.Create(folder.File("Rules.SGP")), 1);
+        AddTask(site.Url("/index.html"), c.edit);
+        ASSERT_EQ(Crawl(), MonitorState::Running);
+        // a.jpg and its copy are one picture: whichever arrives first is recorded.
+        Names names;
+        for (const std::string& name : RecordedNames()) names.insert(name == "a-again.jpg" ? "a.jpg" : name);
+        EXPECT_EQ(names, c.expected);
+    }
+}
+
+TEST_F(CrawlTest, ProfileLimitsFilterPicturesWithoutLeavingFiles) {
+    BuildGallery();
+    // A task's own profile counts once the list holds the root and two more.
+    ProfileRecord wide = DefaultProfile();
+    wide.id = 1;
+    (void)profiles.AddProfile(wide);
+    wide.minWidth = 150;
+    const int32_t profileId = profiles.AddProfile(wide);
+    AddTask(site.Url("/index.html"), [&](TaskRecord& t) { t.options.profileId = profileId; });
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    Names names = RecordedNames();
+    EXPECT_EQ(names.erase("a.jpg") + names.erase("a-again.jpg"), 1u);
+    EXPECT_EQ(names, (Names{"b.jpg", "d.jpg"}));
+    EXPECT_EQ(lastStats.picturesFiltered, 2);  // small.jpg and c.jpg
+    EXPECT_EQ(PictureFilesOnDisk(), 3u);
+    EXPECT_EQ(LogRows().size(), 2u);  // filtering is not a failure
+}
+
+TEST_F(CrawlTest, SequenceSearchFollowsANumberedSeriesSilently) {
+    site.Page("/index.html", "<a href=\"s/pic09.jpg\">nine</a>");
+    for (int n = 7; n <= 12; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "/s/pic%02d.jpg", n);
+        site.Picture(path, TestJpeg(100, 100, 20 + n));
+    }
+    ASSERT_TRUE(site.Start());
+    AddTask(site.Url("/index.html"), [](TaskRecord& t) { t.options.sequencePictures = 1; });
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames(), (Names{"pic07.jpg", "pic08.jpg", "pic09.jpg", "pic10.jpg",
+                                      "pic11.jpg", "pic12.jpg"}));
+    // pic06.jpg and pic13.jpg do not exist: neither logged nor counted.
+    EXPECT_EQ(site.Hits("/s/pic13.jpg"), 1);
+    EXPECT_TRUE(LogRows().empty());
+    EXPECT_EQ(lastStats.picturesFailed, 0);
+    for (const PictureRecord& row : project.pictures.rows.AllRows()) {
+        if (std::string(GetText(row.fileName)) != "pic09.jpg") {
+            EXPECT_EQ(GetText(row.notes), "nine[S]");
+        }
+    }
+}
+
+TEST_F(CrawlTest, UnreachableStartAddressIsTriedRetryTimesAndLoggedOnce) {
+    settings.retries = 3;
+    AddTask("http://127.0.0.1:9/index.html");  // the discard port: nothing listens
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(LogRows(), std::vector<std::string>{"http://127.0.0.1:9/index.html,Can't connect to the server"});
+    EXPECT_EQ(lastStats.pagesFailed, 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Download Completed."});
+}
+
+TEST_F(CrawlTest, NoEnabledTaskStartsNothing) {
+    AddTask("http://127.0.0.1:9/", [](TaskRecord& t) { t.disabled = 1; });
+    EXPECT_EQ(Crawl(), MonitorState::Idle);
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "There are no enabled tasks in this project,please new or enable a task first."});
+}
+
+// A site of slow pictures: 24 on one page, each answered after delayMs.
+class SlowSiteTest : public CrawlFixture {
+protected:
+    void BuildSlowSite(int pictures, int delayMs) {
+        std::string html;
+        for (int i = 0; i < pictures; ++i) {
+            const std::string path = "/p/" + std::to_string(i) + ".jpg";
+            site.Picture(path, TestJpeg(64, 64, 100 + i), "image/jpeg", delayMs);
+            html += "<a href=\"" + path + "\">" + std::to_string(i) + "</a>";
+        }
+        site.Page("/index.html", html);
+        ASSERT_TRUE(site.Start());
+        AddTask(site.Url("/index.html"));
+    }
+    static std::function<void(CCrawlMonitor&)> PauseAfter(int pictures) {
+        return [pictures](CCrawlMonitor& monitor) {
+            if (monitor.stats.picturesDownloaded >= pictures) monitor.Pause();
+        };
+    }
+};
+
+TEST_F(SlowSiteTest, PauseThenResumeLosesNothingAndStoresNothingTwice) {
+    constexpr int kPictures = 24;
+    BuildSlowSite(kPictures, 150);
+    ASSERT_EQ(Crawl(PauseAfter(4)), MonitorState::Pausing);
+    EXPECT_EQ(messages, std::vector<std::string>{"Download Paused."});
+    ASSERT_TRUE(fs::exists(PauseBase() + ".m01"));
+    ASSERT_TRUE(fs::exists(PauseBase() + ".m02"));
+    const size_t before = RecordedNames().size();
+    EXPECT_GE(before, 4u);
+    EXPECT_LT(before, static_cast<size_t>(kPictures));
+
+    ASSERT_EQ(Crawl(), MonitorState::Running);  // answers the resume question with Yes
+    const Names names = RecordedNames();
+    EXPECT_EQ(names.size(), static_cast<size_t>(kPictures));
+    for (const auto& name : names) EXPECT_EQ(names.count(name), 1u) << name;
+    EXPECT_EQ(PictureFilesOnDisk(), static_cast<size_t>(kPictures));
+    // Only the start page is fetched again; the links it names are known from the pause files.
+    EXPECT_EQ(site.Hits("/index.html"), 2);
+    EXPECT_FALSE(fs::exists(PauseBase() + ".m02"));
+}
+
+TEST_F(SlowSiteTest, AbortDeletesThePauseFilesAndTheNextStartIsFresh) {
+    BuildSlowSite(12, 150);
+    ASSERT_EQ(Crawl(PauseAfter(2)), MonitorState::Pausing);
+    ASSERT_TRUE(fs::exists(PauseBase() + ".m02"));
+    auto abortAtOnce = [](CCrawlMonitor& monitor) { monitor.Abort(); };
+    ASSERT_EQ(Crawl(abortAtOnce), MonitorState::Aborting);
+    EXPECT_EQ(messages, std::vector<std::string>{"Download Aborted."});
+    EXPECT_FALSE(fs::exists(PauseBase() + ".m01"));
+    EXPECT_FALSE(fs::exists(PauseBase() + ".m02"));
+}
+
+TEST_F(SlowSiteTest, PictureLimitPausesWithItsMessage) {
+    settings.maxPictures = 2;
+    settings.threads = 1;
+    BuildSlowSite(24, 400);  // the first check, after six seconds, finds about 15 pictures
+    ASSERT_EQ(Crawl(), MonitorState::Pausing);
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "Reach the max picture limit define in system option(Options in View "
+                            "menu).\n\nDownload paused."});
+    EXPECT_GT(RecordedNames().size(), 2u);
+    EXPECT_LT(RecordedNames().size(), 24u);
+}
+
+TEST_F(SlowSiteTest, LowDiskSpacePausesWithItsMessage) {
+    settings.freeSpace = 50;
+    settings.threads = 1;
+    BuildSlowSite(24, 200);
+    auto tenMegabytes = [](CCrawlMonitor& monitor) {
+        monitor.availableSpace = [](const std::string&) -> uint64_t { return 10u << 20; };
+    };
+    ASSERT_EQ(Crawl(nullptr, tenMegabytes), MonitorState::Pausing);
+    EXPECT_EQ(messages, std::vector<std::string>{"Disk space less than the limit,download Paused."});
+}
+
+TEST_F(SlowSiteTest, FiftyWorkersOnASlowServerStopSoonAfterAPause) {
+    settings.threads = 80;  // more than the crawl allows
+    BuildSlowSite(120, 5000);
+    std::chrono::steady_clock::time_point pausedAt;
+    auto pauseAfterASecond = [&, start = std::chrono::steady_clock::now()](CCrawlMonitor& monitor) {
+        if (monitor.state() == MonitorState::Running &&
+            std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) {
+            pausedAt = std::chrono::steady_clock::now();
+            monitor.Pause();
+        }
+    };
+    ASSERT_EQ(Crawl(pauseAfterASecond), MonitorState::Pausing);
+    const auto stopping = std::chrono::steady_clock::now() - pausedAt;
+    EXPECT_LT(stopping, std::chrono::seconds(4));
+    // Every picture in flight was put back: the pause file holds them all.
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames().size(), 120u);
+}
+
+}  // namespace
+}  // namespace snap::test
