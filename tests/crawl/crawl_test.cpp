@@ -148,6 +148,32 @@ TEST_F(CrawlTest, SequenceSearchFollowsANumberedSeriesSilently) {
     }
 }
 
+TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {
+    site.Page("/index.html",
+              "<a href=\"javascript:void(0)\" onclick=\"window.open('pop/a.jpg','w');return false;\">a</a>"
+              "<form name=\"f\"><select name=\"s\" onchange=\"location=this.options[this.selectedIndex].value\">"
+              "<option value=\"one.html\">one</option><option value=\"two.html\">two</option></select></form>"
+              "<script>var n = 3; document.write('<a href=\"pic' + n + '.jpg\">three</a>');</script>");
+    site.Page("/one.html", "<img src=\"b.jpg\">");
+    site.Page("/two.html", "<img src=\"c.jpg\">");
+    site.Picture("/pop/a.jpg", TestJpeg(100, 80, 40));
+    site.Picture("/b.jpg", TestJpeg(100, 80, 41));
+    site.Picture("/c.jpg", TestJpeg(100, 80, 42));
+    site.Picture("/pic3.jpg", TestJpeg(100, 80, 43));
+    ASSERT_TRUE(site.Start());
+
+    AddTask(site.Url("/index.html"));
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames(), (Names{"a.jpg", "b.jpg", "c.jpg", "pic3.jpg"}));
+
+    project.Reset();
+    TempDir other;
+    ASSERT_EQ(project.Create(other.File("NoScripts.SGP")), 1);
+    AddTask(site.Url("/index.html"), [](TaskRecord& t) { t.options.scripts = 0; });
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_TRUE(RecordedNames().empty());
+}
+
 TEST_F(CrawlTest, UnreachableStartAddressIsTriedRetryTimesAndLoggedOnce) {
     settings.retries = 3;
     AddTask("http://127.0.0.1:9/index.html");  // the discard port: nothing listens
