@@ -6,6 +6,7 @@
 
 #include "common/fixedtext.h"
 #include "crawl/crawlmonitor.h"
+#include "crawl/crawlsetup.h"
 #include "crawl/pictureentry.h"
 
 namespace snap {
@@ -94,6 +95,33 @@ TEST(MonitorTexts, ElapsedTimeAndSpareSpace) {
     EXPECT_EQ(SpareMegabytes(100ull << 20, 2048), 98);
     // Space beyond 4 TB is not cut to 32 bits.
     EXPECT_EQ(SpareMegabytes(5ull << 40, 0), 5ll << 20);
+}
+
+}  // namespace
+}  // namespace snap
+
+namespace snap {
+namespace {
+
+TEST(CrawlSetup, PauseAndAttemptsFollowTheSettings) {
+    struct Case {
+        int32_t delay, minPause, retries;
+        int delayMs, attempts;
+    };
+    const Case cases[] = {
+        {0, 100, 3, 100, 3},  // the defaults' pause when DELAY is 0
+        {0, 0, 0, 0, 1},      // no pause at all; RETRY 0 is one attempt
+        {2, 0, 1, 2000, 1},   // DELAY wins over the minimum pause
+        {0, -5, 99, 0, 99},
+    };
+    for (const Case& c : cases) {
+        CrawlSetup setup;
+        setup.settings.delay = c.delay;
+        setup.settings.minPause = c.minPause;
+        setup.settings.retries = c.retries;
+        EXPECT_EQ(setup.delayMs(), c.delayMs) << c.delay << " " << c.minPause;
+        EXPECT_EQ(setup.retryLimit(), c.attempts) << c.retries;
+    }
 }
 
 }  // namespace

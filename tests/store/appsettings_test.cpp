@@ -40,6 +40,7 @@ TEST(AppSettings, LoadClampsAsUnsigned) {
         {"DOWNLOAD", "TIMEOUT", "-5", &AppSettings::timeout, 999},
         {"DOWNLOAD", "FREESPACE", "4294967295", &AppSettings::freeSpace, 999},
         {"DOWNLOAD", "MAXPICTURE", "1000000", &AppSettings::maxPictures, 999999},
+        {"DOWNLOAD", "MINPAUSE", "5000", &AppSettings::minPause, 1000},
         {"BROWSER", "PICPERPAGE", "100000", &AppSettings::picturesPerPage, 100000},
         {"CONNECTION", "PROXYPORT", "8080x", &AppSettings::proxyPort, 8080},
         {"CONNECTION", "PROXYPORT", "junk", &AppSettings::proxyPort, 0},
