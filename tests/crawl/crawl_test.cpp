@@ -268,21 +268,24 @@ TEST_F(SlowSiteTest, LowDiskSpacePausesWithItsMessage) {
 
 TEST_F(SlowSiteTest, FiftyWorkersOnASlowServerStopSoonAfterAPause) {
     settings.threads = 80;  // more than the crawl allows
-    BuildSlowSite(120, 5000);
+    BuildSlowSite(120, 20000);
     std::chrono::steady_clock::time_point pausedAt;
-    auto pauseAfterASecond = [&, start = std::chrono::steady_clock::now()](CCrawlMonitor& monitor) {
+    auto pauseAfterTwoSeconds = [&, start = std::chrono::steady_clock::now()](CCrawlMonitor& monitor) {
         if (monitor.state() == MonitorState::Running &&
             std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) {
             pausedAt = std::chrono::steady_clock::now();
             monitor.Pause();
         }
     };
-    ASSERT_EQ(Crawl(pauseAfterASecond), MonitorState::Pausing);
-    const auto stopping = std::chrono::steady_clock::now() - pausedAt;
-    EXPECT_LT(stopping, std::chrono::seconds(8));  // every transfer waits 5 s for its answer
-    // Every picture in flight was put back: the pause file holds them all.
-    ASSERT_EQ(Crawl(), MonitorState::Running);
-    EXPECT_EQ(RecordedNames().size(), 120u);
+    ASSERT_EQ(Crawl(pauseAfterTwoSeconds), MonitorState::Pausing);
+    // The answers would take 20 seconds: the stop broke the transfers off.
+    EXPECT_LT(std::chrono::steady_clock::now() - pausedAt, std::chrono::seconds(8));
+    EXPECT_EQ(site.TotalHits(), 1 + 50);  // the page, then one picture per worker
+    // Every picture in flight went back to the queue: the pause file holds all 120.
+    const auto m02 = ReadBytes(PauseBase() + ".m02");
+    ASSERT_GE(m02.size(), 4u);
+    EXPECT_EQ(m02[0] | m02[1] << 8, 120);
+    EXPECT_TRUE(RecordedNames().empty());
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ public:
     [[nodiscard]] int TotalHits() const;
 
 private:
-    CHttpTestServer server_;
     std::map<std::string, SiteResource> resources_;
     mutable std::mutex lock_;
     std::map<std::string, int> hits_;
+    // Last, so that it stops (and its handlers end) before the resources go.
+    CHttpTestServer server_;
 };
 
 // A JPEG of width x height whose pixels depend on seed, so that different seeds give
