@@ -305,6 +305,7 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
         fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
                  : nullptr;
     if (thumbnail) HandOver(*thumbnail, record);
+    transfer_.ReleaseClaim();
     stats_.picturesDownloaded += 1;
     return AfterLink(link);
 }

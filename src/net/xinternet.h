@@ -138,6 +138,10 @@ class CXInternet {
     // unchanged until the next transfer of this object.
     [[nodiscard]] std::span<const uint8_t> buffer() const { return {buffer_.get(), kBufferSize}; }
     [[nodiscard]] const CURLParser& urlRecord() const { return urlRecord_; }
+    // Gives up the claim on the content-derived name of the picture saved last (see
+    // CPictureBase::ClaimPictureName): its worker has recorded it, or will not. The next
+    // request gives it up too.
+    void ReleaseClaim();
     [[nodiscard]] const std::string& siteKey() const { return siteKey_; }
     [[nodiscard]] int64_t expectedBytes() const { return expectedBytes_; }
     [[nodiscard]] int64_t receivedBytes() const { return receivedBytes_; }
@@ -228,6 +232,9 @@ class CXInternet {
     CImageInfo imageInfo_;
     CXURLInfo responseInfo_;
     std::string savedPath_;
+    // The content-derived name claimed for the picture being saved. Held until this object's
+    // next request, by which time its worker has recorded the picture.
+    std::string claimedName_;
     std::string progressUrl_;
     int64_t expectedBytes_ = 0;
     int64_t receivedBytes_ = 0;

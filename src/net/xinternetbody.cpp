@@ -189,11 +189,16 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
     if (!IsSavedType(imageInfo_.type)) return 0;
     if (!PassesProfile(imageInfo_, profileLimits)) return -3;
     if (r.fd >= 0 || imageInfo_.storageName.size() <= 10) return 0;
-    if (pictureBase && pictureBase->HoldsPictureNamed(imageInfo_.storageName)) {
-        lastError_ = kErrDuplicate;
-        return -2;
+    if (pictureBase) {
+        if (!pictureBase->ClaimPictureName(imageInfo_.storageName)) {
+            lastError_ = kErrDuplicate;
+            return -2;
+        }
+        claimedName_ = imageInfo_.storageName;
     }
-    return CreatePictureFile(name);
+    const int created = CreatePictureFile(name);
+    if (created != 0) ReleaseClaim();
+    return created;
 }
 
 int CXInternet::CreatePictureFile(std::string_view linkFileName) {
@@ -239,6 +244,13 @@ void CXInternet::DropOwnFile() {
     CloseFile();
     ::unlink(r.ownFullPath.c_str());
     r.ownFile = false;
+    ReleaseClaim();
+}
+
+void CXInternet::ReleaseClaim() {
+    if (claimedName_.empty()) return;
+    if (pictureBase) pictureBase->ReleasePictureName(claimedName_);
+    claimedName_.clear();
 }
 
 int64_t CXInternet::Resume(const std::string& relativePath, std::string_view formData) {

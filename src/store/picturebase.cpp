@@ -118,6 +118,21 @@ bool CPictureBase::HoldsPictureNamed(std::string_view name) const {
     return names_.count(*key) != 0;
 }
 
+bool CPictureBase::ClaimPictureName(std::string_view name) {
+    const auto key = KeyOf(name);
+    if (!key) return true;  // nothing to compare: never a duplicate
+    std::lock_guard names(namesLock_);
+    if (names_.count(*key) != 0) return false;
+    return claimed_.insert(*key).second;
+}
+
+void CPictureBase::ReleasePictureName(std::string_view name) {
+    const auto key = KeyOf(name);
+    if (!key) return;
+    std::lock_guard names(namesLock_);
+    claimed_.erase(*key);
+}
+
 void CPictureBase::CloseFiles() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

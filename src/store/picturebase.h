@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "picture/bitmap.h"
@@ -77,6 +78,12 @@ class CPictureBase {
     // True when a picture whose content-derived name starts with the same 19 characters as
     // name is in the database (deleted ones included). Uses an index, never the rows.
     [[nodiscard]] bool HoldsPictureNamed(std::string_view name) const;
+    // Claims a content-derived name for a picture being downloaded, so that a second download
+    // of the same picture from another address, running at the same time, is recognised as a
+    // duplicate before either is recorded. False when the picture is recorded or claimed.
+    [[nodiscard]] bool ClaimPictureName(std::string_view name);
+    // Gives a claim up: the download failed, or its picture has been recorded (or refused).
+    void ReleasePictureName(std::string_view name);
 
     // The row's thumbnail, or nothing; see CThumbnailBase::LoadThumbnail.
     [[nodiscard]] std::shared_ptr<const ThumbnailHolder> LoadThumbnail(const PictureRecord& row);
@@ -116,6 +123,7 @@ class CPictureBase {
 
     mutable std::mutex namesLock_;
     std::unordered_map<NameKey, int32_t, NameKeyHash> names_;  // key -> number of records
+    std::unordered_set<NameKey, NameKeyHash> claimed_;         // downloads in progress
 };
 
 // The file of a picture: the project folder followed by the saved name. Nothing when the

@@ -174,6 +174,24 @@ TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {
     EXPECT_TRUE(RecordedNames().empty());
 }
 
+TEST_F(CrawlTest, OnePictureAtManyAddressesFetchedAtOnceIsStoredOnce) {
+    const auto picture = TestJpeg(120, 90, 50);
+    std::string html;
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "/copy" + std::to_string(i) + "/same.jpg";
+        site.Picture(path, picture, "image/jpeg", 300);  // all six arrive together
+        html += "<a href=\"" + path + "\">copy</a>";
+    }
+    site.Page("/index.html", html);
+    ASSERT_TRUE(site.Start());
+    settings.threads = 6;
+    AddTask(site.Url("/index.html"));
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames(), Names{"same.jpg"});
+    EXPECT_EQ(PictureFilesOnDisk(), 1u);
+    EXPECT_EQ(lastStats.picturesDuplicate, 5);
+}
+
 TEST_F(CrawlTest, UnreachableStartAddressIsTriedRetryTimesAndLoggedOnce) {
     settings.retries = 3;
     AddTask("http://127.0.0.1:9/index.html");  // the discard port: nothing listens
