@@ -3,9 +3,11 @@
 // returns the object through which the host loads documents, runs their scripts in order and
 // reads back what they did. Navigations are recorded, never made; nothing opens or shows.
 (function (G, host) {
-    var limits = { nodes: 20000, written: 1 << 20, records: 5000 };
+    var limits = { nodes: 20000, written: 262144, records: 5000 };
     var doc = null;
     var state = null;
+    // The globals as the model left them, restored after each page.
+    var baseline = {};
 
     function fresh() {
         return { nodes: 0, written: 0, records: [], pending: '', queue: [], found: [], loading: true,
@@ -347,11 +349,12 @@
         }
         return e;
     }
-    // Builds the nodes of a parsed node list under parent (before the given child); returns the
-    // top-level nodes made.
+    // Builds the nodes of a parsed node list and puts them under parent (before the given
+    // child); returns the top-level nodes made. A document over its node limit keeps what fits.
     function build(json, parent, before) {
-        var list = JSON.parse(json), made = [], top = [];
+        var list = JSON.parse(json), made = [], top = [], full = false;
         for (var i = 0; i < list.length; i++) {
+            if (state.nodes >= limits.nodes) { full = true; break; }
             var item = list[i], node;
             if (item[1] === '#text') {
                 node = new Text(item[2]);
@@ -363,22 +366,30 @@
             made.push(node);
             if (item[0] < 0) {
                 top.push(node);
-                if (parent) insert(parent, node, before);
             } else {
-                var up = made[item[0]];
-                up.childNodes.push(node);
-                node.parentNode = up;
-                if (parent && inDocument(parent)) adopt(node);
+                made[item[0]].childNodes.push(node);
+                node.parentNode = made[item[0]];
             }
         }
+        if (parent) {
+            var kids = parent.childNodes, at = before ? kids.indexOf(before) : -1;
+            if (at < 0) at = kids.length;
+            top.forEach(function (n) { n.parentNode = parent; });
+            parent.childNodes = kids.slice(0, at).concat(top, kids.slice(at));
+            if (inDocument(parent)) top.forEach(adopt);
+        }
+        if (full) overflow();
         return top;
     }
 
     // ---- names: elements with a name or id are reachable from window, forms, images and
     // embedded objects also from document, fields also from their form.
     var documentNamed = { FORM: 1, IMG: 1, EMBED: 1, OBJECT: 1, APPLET: 1, IFRAME: 1 };
+    // A name is free when nothing has it; on window also when an earlier page's global, which
+    // cannot be deleted, was left undefined.
     function claim(owner, key, value) {
-        if (key && !(key in owner)) {
+        var free = !(key in owner) || (owner === G && !(key in baseline) && owner[key] === undefined);
+        if (key && free) {
             try { owner[key] = value; } catch (e) {}
         }
     }
@@ -506,7 +517,6 @@
         Node: Node, Element: Element, HTMLElement: Element, Document: Document
     };
     for (var key in stubs) G[key] = stubs[key];
-    var baseline = {};
     function newDocument() {
         doc = new Document();
         G.document = baseline.document = doc;

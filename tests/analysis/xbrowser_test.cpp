@@ -129,6 +129,9 @@ TEST(XBrowser, PagesDoNotSeeEachOthersGlobals) {
     EXPECT_EQ(RunDocument(session, "<script>location = [typeof show, typeof x, typeof alert, typeof y, typeof f,"
                                    "document.title].join('-')</script>"),
               std::vector<Record>{Nav("undefined-undefined-function-undefined-undefined-")});
+    // A global an earlier page declared does not hide this page's named elements.
+    EXPECT_EQ(RunDocument(session, "<form name=\"show\" action=\"s.cgi\"></form><script>show.submit()</script>"),
+              std::vector<Record>{Nav("s.cgi")});
 }
 
 // Hostile documents: each is stopped, what it did before is kept, and the session runs the
