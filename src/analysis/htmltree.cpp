@@ -49,7 +49,7 @@ struct Pending {
 
 class CTreeWriter {
 public:
-    explicit CTreeWriter(const HtmlTreeLimits& limits) : limits_(limits) { tree_.json = "["; }
+    explicit CTreeWriter(const HtmlTreeLimits& limits) : limits_(limits) { tree_.json.push_back('['); }
 
     void Walk(std::vector<Pending> stack) {
         while (!stack.empty()) {
@@ -82,7 +82,9 @@ private:
             return -1;
         }
         if (tree_.nodes > 0) tree_.json += ',';
-        tree_.json += '[' + std::to_string(parent) + ',';
+        tree_.json += '[';
+        tree_.json += std::to_string(parent);
+        tree_.json += ',';
         if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE) {
             AppendJsonString(tree_.json, TagName(node.v.element));
             tree_.json += ",[";

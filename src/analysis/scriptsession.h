@@ -52,6 +52,8 @@ private:
     bool expired_ = false;
     bool quitting_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
+    // The time the watchdog sleeps until; empty while it waits for a deadline.
+    std::optional<std::chrono::steady_clock::time_point> waitingUntil_;
     std::unique_ptr<CScriptEngine> engine_;
     std::function<void(bool)> setInterrupted_;
     std::thread watchdog_;

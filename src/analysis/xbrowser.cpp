@@ -14,7 +14,7 @@ using std::chrono::milliseconds;
 
 // Budget of the host's own calls into the document model (building, collecting, resetting):
 // bounded work, but a page may have hooked a getter into it.
-constexpr milliseconds kHousekeeping{1000};
+constexpr milliseconds kHousekeeping{2000};
 
 milliseconds Remaining(Clock::time_point deadline) {
     return std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
