@@ -71,7 +71,7 @@ void BM_AnalyseLegacyGallery(benchmark::State& state) {
     }
     state.counters["worker_rss_kb"] = static_cast<double>(ResidentKilobytes() - before);
 }
-BENCHMARK(BM_AnalyseLegacyGallery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseLegacyGallery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The script pass alone, engine reused.
 void BM_ScriptPassReused(benchmark::State& state) {
@@ -84,7 +84,7 @@ void BM_ScriptPassReused(benchmark::State& state) {
         benchmark::DoNotOptimize(win.scriptParser.RunScripts(document, kPageUrl, "", 1, 0));
     }
 }
-BENCHMARK(BM_ScriptPassReused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptPassReused)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The script pass with a new engine for every page.
 void BM_ScriptPassNewEngine(benchmark::State& state) {
@@ -97,7 +97,7 @@ void BM_ScriptPassNewEngine(benchmark::State& state) {
         benchmark::DoNotOptimize(parser.RunScripts(html.scriptDocument, kPageUrl, "", 1, 0));
     }
 }
-BENCHMARK(BM_ScriptPassNewEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptPassNewEngine)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 

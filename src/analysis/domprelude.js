@@ -375,7 +375,9 @@
             var kids = parent.childNodes, at = before ? kids.indexOf(before) : -1;
             if (at < 0) at = kids.length;
             top.forEach(function (n) { n.parentNode = parent; });
-            parent.childNodes = kids.slice(0, at).concat(top, kids.slice(at));
+            // In place for the usual few nodes; a long list is joined in one copy.
+            if (top.length < 256) kids.splice.apply(kids, [at, 0].concat(top));
+            else parent.childNodes = kids.slice(0, at).concat(top, kids.slice(at));
             if (inDocument(parent)) top.forEach(adopt);
         }
         if (full) overflow();
@@ -402,12 +404,17 @@
             if (f) claim(f, key, n);
         });
     }
+    // A subtree joined the document: its names are registered, its scripts found (while the
+    // document loads, to run next).
     function adopt(node) {
-        if (!(node instanceof Element)) return;
-        register(node);
-        descendants(node, function () { return true; }).forEach(register);
-        if (state.loading && node.tagName === 'SCRIPT') state.found.push(node);
-        descendants(node, function (n) { return state.loading && n.tagName === 'SCRIPT'; }).forEach(function (s) { state.found.push(s); });
+        var stack = [node];
+        while (stack.length) {
+            var n = stack.pop();
+            if (!(n instanceof Element)) continue;
+            if (n.attrs.name || n.attrs.id) register(n);
+            if (state.loading && n.tagName === 'SCRIPT') state.found.push(n);
+            for (var i = n.childNodes.length - 1; i >= 0; i--) stack.push(n.childNodes[i]);
+        }
     }
     // A collection with its named members reachable by name and id.
     function named(list) {
@@ -566,7 +573,7 @@
             if (!parent) return;
             state.found = [];
             build(host.parse(text, true), parent, state.loading && at ? at.nextSibling : null);
-            state.queue = state.found.concat(state.queue);
+            if (state.found.length) state.queue = state.found.concat(state.queue);
             state.found = [];
         },
         finishLoading: function () { state.loading = false; state.queue = []; },

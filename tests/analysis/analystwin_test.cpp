@@ -91,6 +91,13 @@ TEST(AnalystWin, NoScriptPassWithoutScriptsOrScriptDocument) {
     const std::string page = "<a href=\"a.htm\">a</a><script>location='s.htm'</script>";
     EXPECT_EQ(win.Analyse(page.data(), page.size(), kPageUrl, "", 1, 0, false), 1);
     EXPECT_EQ(sink.urls(), std::vector<std::string>{"http://example.test:80/g/a.htm"});
+
+    // Only the first 262143 bytes of a longer page are analysed, by both passes.
+    sink.links.clear();
+    std::string longPage = "<a href=\"first.htm\">f</a>" + std::string(262143, ' ');
+    longPage += "<a href=\"late.htm\">l</a><script>location.href='late2.htm'</script>";
+    EXPECT_EQ(win.Analyse(longPage.data(), longPage.size(), kPageUrl, "", 1, 0, true), 1);
+    EXPECT_EQ(sink.urls(), std::vector<std::string>{"http://example.test:80/g/first.htm"});
 }
 
 // Pages of every kind, hostile ones among them, on several workers at once: each worker gets
