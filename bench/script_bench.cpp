@@ -15,7 +15,7 @@
 namespace {
 
 class NullSink : public snap::CLinkSink {
-public:
+  public:
     int AddLink(const snap::LinkItem&) override { return 1; }
 };
 
@@ -26,27 +26,40 @@ std::string LegacyGallery() {
         "<html><head><title>Kitten Gallery</title>\n"
         "<script language=\"JavaScript\"><!--\n"
         "var over = new Array(); var out = new Array();\n"
-        "function preload() { for (var i = 0; i < 8; i++) { over[i] = new Image(); over[i].src = 'nav/on' + i + "
+        "function preload() { for (var i = 0; i < 8; i++) { over[i] = new Image(); over[i].src = "
+        "'nav/on' + i + "
         "'.gif'; } }\n"
-        "function swap(n, on) { document.images['nav' + n].src = on ? over[n].src : 'nav/off' + n + '.gif'; }\n"
-        "function pop(p, w, h) { window.open('big/' + p, 'pic', 'width=' + w + ',height=' + h + ',scrollbars=no'); }\n"
+        "function swap(n, on) { document.images['nav' + n].src = on ? over[n].src : 'nav/off' + n "
+        "+ '.gif'; }\n"
+        "function pop(p, w, h) { window.open('big/' + p, 'pic', 'width=' + w + ',height=' + h + "
+        "',scrollbars=no'); }\n"
         "//--></script></head>\n"
         "<body onload=\"preload()\" bgcolor=\"#000000\">\n<script>\n"
         "document.write('<table><tr>');\n"
         "for (var i = 0; i < 8; i++) document.write('<td><a href=\"section' + i + '.htm\" "
-        "onmouseover=\"swap(' + i + ',1)\"><img name=\"nav' + i + '\" src=\"nav/off' + i + '.gif\"></a></td>');\n"
+        "onmouseover=\"swap(' + i + ',1)\"><img name=\"nav' + i + '\" src=\"nav/off' + i + "
+        "'.gif\"></a></td>');\n"
         "document.write('</tr></table>');\n</script>\n<table>\n";
     for (int i = 0; i < 40; ++i) {
         const std::string n = std::to_string(i);
-        page += "<tr><td><a href=\"#\" onclick=\"pop('kitten" + n + ".jpg',640,480);return false;\">"
-                "<img src=\"thumbs/kitten" + n + ".jpg\" width=100 height=75 alt=\"Kitten " + n + "\"></a></td>"
-                "<td><a href=\"javascript:pop('kitten" + n + "b.jpg',800,600)\">Large " + n + "</a></td></tr>\n";
+        page += "<tr><td><a href=\"#\" onclick=\"pop('kitten" + n +
+                ".jpg',640,480);return false;\">"
+                "<img src=\"thumbs/kitten" +
+                n + ".jpg\" width=100 height=75 alt=\"Kitten " + n +
+                "\"></a></td>"
+                "<td><a href=\"javascript:pop('kitten" +
+                n + "b.jpg',800,600)\">Large " + n + "</a></td></tr>\n";
     }
-    page += "</table>\n<form name=\"jumper\"><select name=\"menu\" "
-            "onchange=\"location.href=this.options[this.selectedIndex].value\">\n";
-    for (int i = 0; i < 10; ++i) page += "<option value=\"page" + std::to_string(i) + ".htm\">Page " + std::to_string(i) + "\n";
-    page += "</select></form>\n<form name=\"vote\" method=\"post\" action=\"vote.cgi\"><input type=\"hidden\" "
-            "name=\"id\" value=\"42\"><input type=\"submit\" value=\"Vote\"></form>\n</body></html>\n";
+    page +=
+        "</table>\n<form name=\"jumper\"><select name=\"menu\" "
+        "onchange=\"location.href=this.options[this.selectedIndex].value\">\n";
+    for (int i = 0; i < 10; ++i)
+        page +=
+            "<option value=\"page" + std::to_string(i) + ".htm\">Page " + std::to_string(i) + "\n";
+    page +=
+        "</select></form>\n<form name=\"vote\" method=\"post\" action=\"vote.cgi\"><input "
+        "type=\"hidden\" "
+        "name=\"id\" value=\"42\"><input type=\"submit\" value=\"Vote\"></form>\n</body></html>\n";
     return page;
 }
 
@@ -67,7 +80,8 @@ void BM_AnalyseLegacyGallery(benchmark::State& state) {
     const long before = ResidentKilobytes();
     snap::CAnalystWin win(sink, nullptr);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(win.Analyse(page.data(), page.size(), kPageUrl, "", 1, 0, scripts));
+        benchmark::DoNotOptimize(
+            win.Analyse(page.data(), page.size(), kPageUrl, "", 1, 0, scripts));
     }
     state.counters["worker_rss_kb"] = static_cast<double>(ResidentKilobytes() - before);
 }

@@ -19,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static snap::CScriptSession session;
     const std::string text(reinterpret_cast<const char*>(data), size);
     // The same bytes as markup around a form with a select list, and as the body of a script.
-    const std::string document = "<form name=\"f\" method=\"post\" action=\"p.cgi\"><input name=\"a\" value=\"1\">"
-                                 "<select name=\"s\" onchange=\"" + text + "\"><option value=\"o.htm\">o</select></form>" +
-                                 text + "<script>" + text + "</script>";
+    const std::string document =
+        "<form name=\"f\" method=\"post\" action=\"p.cgi\"><input name=\"a\" value=\"1\">"
+        "<select name=\"s\" onchange=\"" +
+        text + "\"><option value=\"o.htm\">o</select></form>" + text + "<script>" + text +
+        "</script>";
     snap::CXBrowser browser(session);
     (void)browser.LoadDocument(document);
     for (const snap::BrowserLink& link : browser.links) {

@@ -26,6 +26,7 @@ struct HtmlTree {
 // level is the root element; for a fragment it is what landed in the head and the body (or
 // frameset) of the parsed text. Comments and doctypes are left out. Iterative, so a deeply
 // nested input needs no deep stack here.
-[[nodiscard]] HtmlTree ParseHtmlTree(std::string_view html, bool fragment, const HtmlTreeLimits& limits);
+[[nodiscard]] HtmlTree ParseHtmlTree(std::string_view html, bool fragment,
+                                     const HtmlTreeLimits& limits);
 
 }  // namespace snap

@@ -10,8 +10,9 @@ namespace snap {
 
 QString CDomHost::parse(const QString& html, bool fragment) const {
     const QByteArray bytes = html.toUtf8();
-    const HtmlTree tree = ParseHtmlTree(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                                        fragment, HtmlTreeLimits{});
+    const HtmlTree tree =
+        ParseHtmlTree(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                      fragment, HtmlTreeLimits{});
     return QString::fromUtf8(tree.json.data(), static_cast<qsizetype>(tree.json.size()));
 }
 
@@ -21,7 +22,8 @@ void CDomHost::overflow() const {
 }
 
 CScriptEngine::CScriptEngine(CScriptSession& session) : host_(session) {
-    const QJSValue make = js.evaluate(QString::fromUtf8(kDomPrelude), QStringLiteral("domprelude.js"));
+    const QJSValue make =
+        js.evaluate(QString::fromUtf8(kDomPrelude), QStringLiteral("domprelude.js"));
     QJSEngine::setObjectOwnership(&host_, QJSEngine::CppOwnership);
     dom_ = make.call({js.globalObject(), js.newQObject(&host_)});
 }
@@ -42,16 +44,21 @@ bool CScriptEngine::RunScript(const QString& code) {
     // Code written for an event handler ("...; return false;") is a function body: browsers
     // run handlers as functions, so a top-level return is no fault there.
     const bool started = js.globalObject().property(QStringLiteral("__snapRan")).toBool();
-    if (started || result.property(QStringLiteral("name")).toString() != QLatin1String("SyntaxError") ||
-        !result.property(QStringLiteral("message")).toString().startsWith(QLatin1String("Return statement"))) {
+    if (started ||
+        result.property(QStringLiteral("name")).toString() != QLatin1String("SyntaxError") ||
+        !result.property(QStringLiteral("message"))
+             .toString()
+             .startsWith(QLatin1String("Return statement"))) {
         return false;
     }
-    result = js.evaluate(QStringLiteral("(function () {\n") + body + QStringLiteral("\n}).call(this);"));
+    result =
+        js.evaluate(QStringLiteral("(function () {\n") + body + QStringLiteral("\n}).call(this);"));
     return !result.isError();
 }
 
 void CScriptEngine::ChooseEncoding(std::string_view text) {
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+    const QByteArray bytes =
+        QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
     utf8_ = QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
@@ -69,7 +76,8 @@ QString WithoutHtmlComments(const QString& code) {
     QStringList lines = code.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         const QString start = line.trimmed();
-        if (start.startsWith(QLatin1String("<!--")) || start.startsWith(QLatin1String("-->"))) line.clear();
+        if (start.startsWith(QLatin1String("<!--")) || start.startsWith(QLatin1String("-->")))
+            line.clear();
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -18,7 +18,7 @@ class CScriptEngine;
 // watchdog thread interrupts the engine when the budget given to Arm() runs out; the flags it
 // shares with the other threads are guarded by mutex_.
 class CScriptSession {
-public:
+  public:
     CScriptSession();
     ~CScriptSession();
     CScriptSession(const CScriptSession&) = delete;
@@ -42,7 +42,7 @@ public:
     // Interrupts the running script from the engine's own thread (a document over its limits).
     void InterruptNow();
 
-private:
+  private:
     void Watch();
     void InterruptLocked();
 

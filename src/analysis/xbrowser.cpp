@@ -45,13 +45,16 @@ bool CXBrowser::LoadDocument(const std::string& text) {
     engine.ChooseEncoding(text);
     const QByteArray utf8 = engine.Decode(text).toUtf8();
     const HtmlTree tree =
-        ParseHtmlTree(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), false, HtmlTreeLimits{});
+        ParseHtmlTree(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), false,
+                      HtmlTreeLimits{});
 
     session_.Arm(kHousekeeping);
     if (!session_.BeginEvaluation()) return false;
     loaded_ = true;
     (void)engine.TakeOverflow();
-    if (engine.Call("begin", {QString::fromUtf8(tree.json.data(), static_cast<qsizetype>(tree.json.size()))})
+    if (engine
+            .Call("begin",
+                  {QString::fromUtf8(tree.json.data(), static_cast<qsizetype>(tree.json.size()))})
             .isError()) {
         return false;
     }
@@ -75,7 +78,8 @@ void CXBrowser::RunDocumentScripts() {
         if (!session_.BeginEvaluation()) return;
         const QJSValue next = engine.Call("nextScript");
         if (!next.isArray()) return;
-        if (next.property(0).toString().contains(QLatin1String("vbs"), Qt::CaseInsensitive)) continue;
+        if (next.property(0).toString().contains(QLatin1String("vbs"), Qt::CaseInsensitive))
+            continue;
         (void)engine.RunScript(next.property(1).toString());
         // What the script wrote goes into the document even when it failed or ran out of time.
         session_.Arm(kHousekeeping);
@@ -108,7 +112,8 @@ size_t CXBrowser::CollectLinks() {
     const quint32 count = LengthOf(found);
     for (quint32 i = 0; i < count; ++i) {
         const QJSValue element = found.property(i);
-        links.push_back({engine.Encode(element.property(0).toString()), engine.Encode(element.property(1).toString()),
+        links.push_back({engine.Encode(element.property(0).toString()),
+                         engine.Encode(element.property(1).toString()),
                          engine.Encode(element.property(2).toString()), std::string()});
     }
     return links.size();
@@ -136,7 +141,9 @@ void CXBrowser::DriveSelects() {
             const QString script =
                 form.isEmpty()
                     ? QStringLiteral("%1.selectedIndex=%2;\r\n%1.onchange();").arg(name).arg(i)
-                    : QStringLiteral("%1.%2.selectedIndex=%3;\r\n%1.%2.onchange();").arg(form, name).arg(i);
+                    : QStringLiteral("%1.%2.selectedIndex=%3;\r\n%1.%2.onchange();")
+                          .arg(form, name)
+                          .arg(i);
             // A select list that fails is left; the next one is tried.
             if (engine.js.evaluate(script).isError()) break;
         }

@@ -14,7 +14,7 @@ namespace {
 
 // Keeps every link exactly as the extractors hand it to the queue, with the pass that found it.
 class CCollectedLinks : public CLinkSink {
-public:
+  public:
     int AddLink(const LinkItem& link) override {
         Value item;
         item.Add("source", source);
@@ -55,13 +55,14 @@ int RunLinks(CArgs& args) {
     const auto pageLevel = static_cast<int32_t>(level.value_or(0));
     // The two passes of CAnalystWin::Analyse, one after the other, so that each link can be
     // listed with the pass that found it.
-    int done = win.htmlParser.Analyse(std::string_view(reinterpret_cast<const char*>(page->data()), page->size()),
-                                      *url, description.value_or(""), taskId, pageLevel, runScripts);
+    int done = win.htmlParser.Analyse(
+        std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), *url,
+        description.value_or(""), taskId, pageLevel, runScripts);
     if (done && runScripts && !win.htmlParser.scriptDocument.empty()) {
         collected.source = "script";
         win.scriptParser.title = win.htmlParser.title;
-        done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, *url, description.value_or(""), taskId,
-                                           pageLevel);
+        done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, *url,
+                                           description.value_or(""), taskId, pageLevel);
     }
     Value result;
     result.Add("title", win.htmlParser.title);

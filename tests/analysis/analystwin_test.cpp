@@ -34,7 +34,8 @@ std::vector<LinkItem> ScriptLinks(const std::string& page, const std::string& de
 // (no ';' at the end of its line) and a mailto address.
 const char kGallery[] =
     "<html><head><title>Cat Gallery</title></head><body>\n"
-    "<a href=\"#\" onclick=\"window.open('big/cat1.jpg','w','width=600');return false;\">Cat one</a>\n"
+    "<a href=\"#\" onclick=\"window.open('big/cat1.jpg','w','width=600');return false;\">Cat "
+    "one</a>\n"
     "<a href=\"javascript:show('cat2.jpg')\">Cat two</a>\n"
     "<script>function show(p) { window.open('big/' + p); }</script>\n"
     "<form name=\"f\" method=\"post\" action=\"vote.cgi\"><input name=\"a\" value=\"1\">"
@@ -70,8 +71,9 @@ TEST(AnalystWin, ScriptPassQueuesWhatThePageWouldVisit) {
 }
 
 TEST(AnalystWin, DescriptionsFromTextThenDescriptionThenTitle) {
-    const std::string page = "<title>Cat Gallery</title><script>document.write('<a href=\"t.htm\">  Tabby  </a>"
-                             "<img src=\"i.jpg\">'); location = 'n.htm';</script>";
+    const std::string page =
+        "<title>Cat Gallery</title><script>document.write('<a href=\"t.htm\">  Tabby  </a>"
+        "<img src=\"i.jpg\">'); location = 'n.htm';</script>";
     struct Row {
         std::string description;
         std::vector<std::string> expected;  // for t.htm, i.jpg, n.htm
@@ -105,7 +107,8 @@ TEST(AnalystWin, NoScriptPassWithoutScriptsOrScriptDocument) {
 TEST(AnalystWin, WorkersRunTheirPagesSideBySide) {
     const std::vector<std::pair<std::string, std::string>> pages = {
         {kGallery, "http://example.test:80/g/big/cat1.jpg"},
-        {"<script>location='before.htm'; while (true) {}</script>", "http://example.test:80/g/before.htm"},
+        {"<script>location='before.htm'; while (true) {}</script>",
+         "http://example.test:80/g/before.htm"},
         {"<script>function f() { f(); } f();</script><script>location='after.htm'</script>",
          "http://example.test:80/g/after.htm"},
         {"<script>location='w.htm'; for (;;) document.write('<b>endless</b>');</script>",

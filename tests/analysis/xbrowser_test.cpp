@@ -27,11 +27,14 @@ std::vector<Record> RunDocument(CScriptSession& session, const std::string& docu
     CXBrowser browser(session);
     EXPECT_TRUE(browser.LoadDocument(document));
     std::vector<Record> out;
-    for (const BrowserLink& l : browser.links) out.push_back({l.elementName, l.url, l.text, l.formData});
+    for (const BrowserLink& l : browser.links)
+        out.push_back({l.elementName, l.url, l.text, l.formData});
     return out;
 }
 
-Record Nav(std::string url, std::string body = "") { return {"A", std::move(url), "", std::move(body)}; }
+Record Nav(std::string url, std::string body = "") {
+    return {"A", std::move(url), "", std::move(body)};
+}
 
 struct Case {
     const char* name;
@@ -44,10 +47,12 @@ struct Case {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"location href while writing",
-         "<script>document.write('<p>');location.href='b.htm';document.write('</p>')</script>", {Nav("b.htm")}},
+         "<script>document.write('<p>');location.href='b.htm';document.write('</p>')</script>",
+         {Nav("b.htm")}},
         {"form posted by script",
          "<form name=\"f\" method=\"post\" action=\"post.cgi\"><input name=\"a\" value=\"1\">"
-         "<input type=\"hidden\" name=\"b\" value=\"2\"><input type=\"submit\" name=\"go\" value=\"Go\"></form>"
+         "<input type=\"hidden\" name=\"b\" value=\"2\"><input type=\"submit\" name=\"go\" "
+         "value=\"Go\"></form>"
          "<script>document.f.submit()</script>",
          {Nav("post.cgi", "a=1&b=2")}},
         {"form sent by GET, fields encoded",
@@ -55,12 +60,16 @@ const std::vector<Case>& Cases() {
          "<input type=\"checkbox\" name=\"c\"></form><script>g.submit()</script>",
          {Nav("find.cgi?q=red+cats%26dogs")}},
         {"select list f.s driven for each option",
-         "<form name=\"f\"><select name=\"s\" onchange=\"location.href=this.options[this.selectedIndex].value\">"
-         "<option value=\"p0.htm\">0<option value=\"p1.htm\">1<option value=\"p2.htm\">2</select></form>",
+         "<form name=\"f\"><select name=\"s\" "
+         "onchange=\"location.href=this.options[this.selectedIndex].value\">"
+         "<option value=\"p0.htm\">0<option value=\"p1.htm\">1<option "
+         "value=\"p2.htm\">2</select></form>",
          {Nav("p0.htm"), Nav("p1.htm"), Nav("p2.htm")}},
         {"select list outside a form, handler submitting a form",
-         "<select name=\"pick\" onchange=\"navigate(value)\"><option value=\"a.htm\"><option value=\"b.htm\"></select>"
-         "<form name=\"f\" method=\"post\" action=\"go.cgi\"><select name=\"s\" onchange=\"this.form.submit()\">"
+         "<select name=\"pick\" onchange=\"navigate(value)\"><option value=\"a.htm\"><option "
+         "value=\"b.htm\"></select>"
+         "<form name=\"f\" method=\"post\" action=\"go.cgi\"><select name=\"s\" "
+         "onchange=\"this.form.submit()\">"
          "<option value=\"x\">X<option>Y y</select></form>",
          {Nav("a.htm"), Nav("b.htm"), Nav("go.cgi", "s=x"), Nav("go.cgi", "s=Y+y")}},
         {"options added by script",
@@ -68,47 +77,62 @@ const std::vector<Case>& Cases() {
          "<script>f.s.options[0]=new Option('One','one.htm');"
          "f.s.options[f.s.options.length]=new Option('Two','two.htm');</script>",
          {Nav("one.htm"), Nav("two.htm")}},
-        {"named elements on window", "<select name=\"jump\"><option value=\"j0\"><option value=\"j1\"></select>"
-         "<script>jump.selectedIndex=1; top.location = jump.value + '.htm'</script>", {Nav("j1.htm")}},
+        {"named elements on window",
+         "<select name=\"jump\"><option value=\"j0\"><option value=\"j1\"></select>"
+         "<script>jump.selectedIndex=1; top.location = jump.value + '.htm'</script>",
+         {Nav("j1.htm")}},
         {"alert, confirm and prompt answered at once",
          "<script>alert('x'); if (confirm('go?')) location='yes.htm'; else location='no.htm';"
          "window.location.href = 'p-' + prompt('q') + '.htm';</script>",
          {Nav("no.htm"), Nav("p-null.htm")}},
         {"window.open opens nothing",
-         "<script>var w = window.open('pop.jpg','w'); document.location = w === null ? 'none.htm' : 'some.htm';"
+         "<script>var w = window.open('pop.jpg','w'); document.location = w === null ? 'none.htm' "
+         ": 'some.htm';"
          "</script>",
          {Nav("none.htm")}},
         {"image and anchor texts",
          "<a href=\"big.jpg\"><img src=\"small.jpg\"></a><a href=\"page.htm\"> Next page </a>"
-         "<area href=\"map.htm\"><iframe src=\"in.htm\"></iframe><link rel=\"x\" href=\"style.css\">",
-         {{"A", "big.jpg", "", ""}, {"IMG", "small.jpg", "", ""}, {"A", "page.htm", " Next page ", ""},
-          {"AREA", "map.htm", "", ""}, {"IFRAME", "in.htm", "", ""}, {"LINK", "style.css", "", ""}}},
-        {"about:blank prefix removed", "<script>location.assign('about:blankpic.jpg');location.replace('about:blank')"
+         "<area href=\"map.htm\"><iframe src=\"in.htm\"></iframe><link rel=\"x\" "
+         "href=\"style.css\">",
+         {{"A", "big.jpg", "", ""},
+          {"IMG", "small.jpg", "", ""},
+          {"A", "page.htm", " Next page ", ""},
+          {"AREA", "map.htm", "", ""},
+          {"IFRAME", "in.htm", "", ""},
+          {"LINK", "style.css", "", ""}}},
+        {"about:blank prefix removed",
+         "<script>location.assign('about:blankpic.jpg');location.replace('about:blank')"
          "</script><a href=\"about:blankrel.htm\">r</a>",
          {Nav("pic.jpg"), {"A", "rel.htm", "r", ""}}},
         {"one script of three fails",
-         "<script>document.write('<a href=\"one.htm\">1</a>')</script><script>this is not javascript</script>"
+         "<script>document.write('<a href=\"one.htm\">1</a>')</script><script>this is not "
+         "javascript</script>"
          "<script>location.replace('three.htm')</script>",
          {Nav("three.htm"), {"A", "one.htm", "1", ""}}},
         {"handler code with a top-level return",
-         "<script>\r\ndocument.writeln(\"<a href=\"+'a.jpg'+\"></a>\")\r\nreturn false;\r\n</script>",
+         "<script>\r\ndocument.writeln(\"<a href=\"+'a.jpg'+\"></a>\")\r\nreturn "
+         "false;\r\n</script>",
          {{"A", "a.jpg", "", ""}}},
         {"scripts written by scripts run in order",
-         "<script>document.write('<scr'+'ipt>location.href=\"w.htm\"</scr'+'ipt>'); location='first.htm'</script>"
+         "<script>document.write('<scr'+'ipt>location.href=\"w.htm\"</scr'+'ipt>'); "
+         "location='first.htm'</script>"
          "<script>location='last.htm'</script>",
          {Nav("first.htm"), Nav("w.htm"), Nav("last.htm")}},
         {"VBScript skipped, HTML comments in scripts",
          "<script language=\"VBScript\">Window.Navigate \"v.htm\"</script>"
          "<script language=\"JavaScript\"><!--\nlocation.href='c.htm';\n//--></script>",
          {Nav("c.htm")}},
-        {"stubs of the era", "<script>var t = setTimeout(function(){location='late.htm'}, 0);"
-         "if (navigator.userAgent && screen.width && history.length && document.all && document.images)"
+        {"stubs of the era",
+         "<script>var t = setTimeout(function(){location='late.htm'}, 0);"
+         "if (navigator.userAgent && screen.width && history.length && document.all && "
+         "document.images)"
          " location = 'ok' + document.links.length + '.htm';</script><a href=\"x\">x</a>",
          {Nav("ok1.htm"), {"A", "x", "x", ""}}},
         {"innerHTML and DOM building",
          "<div id=\"box\"></div><script>box.innerHTML = '<a href=\"inner.htm\">In</a>';"
          "var a = document.createElement('a'); a.href = 'made.htm'; a.innerText = 'Made';"
-         "document.body.appendChild(a); document.getElementById('box').firstChild.click();</script>",
+         "document.body.appendChild(a); "
+         "document.getElementById('box').firstChild.click();</script>",
          {Nav("inner.htm"), {"A", "inner.htm", "In", ""}, {"A", "made.htm", "Made", ""}}},
     };
     return cases;
@@ -124,28 +148,37 @@ TEST(XBrowser, RecordsWhatTheDocumentDoes) {
 
 TEST(XBrowser, PagesDoNotSeeEachOthersGlobals) {
     CScriptSession session;
-    (void)RunDocument(session, "<form name=\"f\"></form><script>function show(){} var x = 1; alert = 5;"
-                               "window.y = 2; document.title = 'T';</script>");
-    EXPECT_EQ(RunDocument(session, "<script>location = [typeof show, typeof x, typeof alert, typeof y, typeof f,"
-                                   "document.title].join('-')</script>"),
-              std::vector<Record>{Nav("undefined-undefined-function-undefined-undefined-")});
+    (void)RunDocument(session,
+                      "<form name=\"f\"></form><script>function show(){} var x = 1; alert = 5;"
+                      "window.y = 2; document.title = 'T';</script>");
+    EXPECT_EQ(
+        RunDocument(session,
+                    "<script>location = [typeof show, typeof x, typeof alert, typeof y, typeof f,"
+                    "document.title].join('-')</script>"),
+        std::vector<Record>{Nav("undefined-undefined-function-undefined-undefined-")});
     // A global an earlier page declared does not hide this page's named elements.
-    EXPECT_EQ(RunDocument(session, "<form name=\"show\" action=\"s.cgi\"></form><script>show.submit()</script>"),
-              std::vector<Record>{Nav("s.cgi")});
+    EXPECT_EQ(
+        RunDocument(session,
+                    "<form name=\"show\" action=\"s.cgi\"></form><script>show.submit()</script>"),
+        std::vector<Record>{Nav("s.cgi")});
 }
 
 // Hostile documents: each is stopped, what it did before is kept, and the session runs the
 // next document normally.
 TEST(XBrowser, HostileDocumentsAreStopped) {
     const std::vector<Case> cases = {
-        {"endless loop", "<script>location='before.htm'; while (true) {}</script><script>location='no.htm'</script>",
+        {"endless loop",
+         "<script>location='before.htm'; while (true) "
+         "{}</script><script>location='no.htm'</script>",
          {Nav("before.htm")}},
-        {"endless recursion", "<script>function f(n) { return f(n + 1) + 1; } f(0);</script>"
-                              "<script>location='next.htm'</script>",
+        {"endless recursion",
+         "<script>function f(n) { return f(n + 1) + 1; } f(0);</script>"
+         "<script>location='next.htm'</script>",
          {Nav("next.htm")}},
         {"endless navigation", "<script>while (true) location = 'n.htm';</script>", {}},
         {"write loop catching its errors",
-         "<script>location='w0.htm'; while (true) { try { document.write('x') } catch (e) {} }</script>"
+         "<script>location='w0.htm'; while (true) { try { document.write('x') } catch (e) {} "
+         "}</script>"
          "<script>location='no.htm'</script>",
          {Nav("w0.htm")}},
     };
@@ -159,14 +192,17 @@ TEST(XBrowser, HostileDocumentsAreStopped) {
         } else {
             EXPECT_EQ(records, c.expected);
         }
-        EXPECT_EQ(RunDocument(session, "<script>location='fine.htm'</script>"), std::vector<Record>{Nav("fine.htm")});
+        EXPECT_EQ(RunDocument(session, "<script>location='fine.htm'</script>"),
+                  std::vector<Record>{Nav("fine.htm")});
     }
 }
 
 TEST(XBrowser, EndlessDocumentIsCutAndKept) {
     CScriptSession session;
     const std::vector<Record> records =
-        RunDocument(session, "<script>location='w0.htm'; while (true) document.write('<a href=\"w.htm\">w</a>');</script>");
+        RunDocument(session,
+                    "<script>location='w0.htm'; while (true) document.write('<a "
+                    "href=\"w.htm\">w</a>');</script>");
     ASSERT_GE(records.size(), 2u);
     EXPECT_EQ(records[0], Nav("w0.htm"));
     EXPECT_EQ(records[1], (Record{"A", "w.htm", "w", ""}));
@@ -186,7 +222,8 @@ TEST(XBrowser, StopEndsARunningScriptAtOnceAndStays) {
     worker.join();
     EXPECT_FALSE(loaded);
     // Well before the document's own time limit would have ended it.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CXBrowser::kDocumentMilliseconds));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(CXBrowser::kDocumentMilliseconds));
     CXBrowser later(session);
     EXPECT_FALSE(later.LoadDocument("<script>location='x.htm'</script>"));
 }
