@@ -89,10 +89,7 @@ class CTreeWriter {
     // The index of the node written, or -1 when it was left out.
     long Write(const GumboNode& node, long parent) {
         if (node.type == GUMBO_NODE_COMMENT || node.type == GUMBO_NODE_DOCUMENT) return -1;
-        if (tree_.nodes >= limits_.maxNodes) {
-            tree_.truncated = true;
-            return -1;
-        }
+        if (tree_.nodes >= limits_.maxNodes) return -1;
         if (tree_.nodes > 0) tree_.json += ',';
         tree_.json += '[';
         tree_.json += std::to_string(parent);

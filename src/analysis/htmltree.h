@@ -16,7 +16,6 @@ struct HtmlTreeLimits {
 struct HtmlTree {
     std::string json;  // the node list, see ParseHtmlTree
     size_t nodes = 0;
-    bool truncated = false;  // nodes were dropped at maxNodes
 };
 
 // Parses HTML (UTF-8) with the HTML5 tree builder and writes the tree as one JSON array of
