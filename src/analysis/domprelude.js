@@ -10,7 +10,7 @@
     var baseline = {};
 
     function fresh() {
-        return { nodes: 0, written: 0, records: [], pending: '', queue: [], found: [], loading: true,
+        return { nodes: 0, written: 0, records: [], pending: '', queue: [], found: null, loading: true,
                  cookie: '', timer: 0, title: '', current: null };
     }
 
@@ -404,15 +404,16 @@
             if (f) claim(f, key, n);
         });
     }
-    // A subtree joined the document: its names are registered, its scripts found (while the
-    // document loads, to run next).
+    // A subtree joined the document: its names are registered and, when it comes from the
+    // document's own text or from document.write while the document loads, its scripts are
+    // found to run next (scripts put in by innerHTML or appendChild do not run).
     function adopt(node) {
         var stack = [node];
         while (stack.length) {
             var n = stack.pop();
             if (!(n instanceof Element)) continue;
             if (n.attrs.name || n.attrs.id) register(n);
-            if (state.loading && n.tagName === 'SCRIPT') state.found.push(n);
+            if (state.found && n.tagName === 'SCRIPT') state.found.push(n);
             for (var i = n.childNodes.length - 1; i >= 0; i--) stack.push(n.childNodes[i]);
         }
     }
@@ -551,9 +552,10 @@
             newDocument();
             resetGlobals();
             state = fresh();
+            state.found = [];
             build(json, doc, null);
             state.queue = state.found;
-            state.found = [];
+            state.found = null;
         },
         // The next script element in document order: [language, code], or null.
         nextScript: function () {
@@ -571,10 +573,10 @@
             var at = state.current;
             var parent = state.loading && at && at.parentNode ? at.parentNode : doc.body || doc.documentElement;
             if (!parent) return;
-            state.found = [];
+            state.found = state.loading ? [] : null;
             build(host.parse(text, true), parent, state.loading && at ? at.nextSibling : null);
-            if (state.found.length) state.queue = state.found.concat(state.queue);
-            state.found = [];
+            if (state.found && state.found.length) state.queue = state.found.concat(state.queue);
+            state.found = null;
         },
         finishLoading: function () { state.loading = false; state.queue = []; },
         records: function (from) { return state.records.slice(from); },

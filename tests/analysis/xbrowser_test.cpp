@@ -118,6 +118,10 @@ const std::vector<Case>& Cases() {
          "location='first.htm'</script>"
          "<script>location='last.htm'</script>",
          {Nav("first.htm"), Nav("w.htm"), Nav("last.htm")}},
+        {"scripts put in by innerHTML do not run",
+         "<div id=\"d\"></div><script>d.innerHTML = '<script>location=\"no.htm\"<\\/script>';</script>"
+         "<script>location='yes.htm'</script>",
+         {Nav("yes.htm")}},
         {"VBScript skipped, HTML comments in scripts",
          "<script language=\"VBScript\">Window.Navigate \"v.htm\"</script>"
          "<script language=\"JavaScript\"><!--\nlocation.href='c.htm';\n//--></script>",
