@@ -95,7 +95,6 @@
         if (++state.nodes > limits.nodes) overflow();
         this.tagName = this.nodeName = String(tag).toUpperCase();
         this.nodeType = 1; this.attrs = {}; this.childNodes = []; this.parentNode = null;
-        this.style = {};
     }
     Element.prototype = Object.create(Node.prototype);
     var E = Element.prototype;
@@ -121,6 +120,11 @@
     reflect('htmlFor', 'for', '');
     reflect('defaultValue', 'value', '');
     Object.defineProperty(E, 'method', { get: function () { return (this.attrs.method || 'get').toLowerCase(); }, set: function (v) { this.setAttribute('method', v); } });
+    // Made on first use: most elements never have their style touched.
+    Object.defineProperty(E, 'style', {
+        get: function () { var st = {}; Object.defineProperty(this, 'style', { value: st, writable: true }); return st; },
+        set: function (v) { Object.defineProperty(this, 'style', { value: v, writable: true }); }
+    });
     Object.defineProperty(E, 'children', { get: function () { return this.childNodes.filter(function (n) { return n instanceof Element; }); } });
     Object.defineProperty(E, 'form', { get: function () {
         for (var p = this.parentNode; p; p = p.parentNode) if (p.tagName === 'FORM') return p;
@@ -160,7 +164,7 @@
         get: function () { return this.childNodes.map(serialize).join(''); },
         set: function (html) {
             while (this.childNodes.length) detach(this.childNodes[0]);
-            build(host.parse(String(html), true), this, null);
+            build(parse(String(html)), this, null);
         }
     });
     Object.defineProperty(E, 'outerHTML', { get: function () { return serialize(this); } });
@@ -170,7 +174,7 @@
         if (!parent) return;
         var before = where === 'beforebegin' ? this : where === 'afterend' ? this.nextSibling
             : where === 'afterbegin' ? this.firstChild : null;
-        build(host.parse(String(html), true), parent, before);
+        build(parse(String(html)), parent, before);
     };
     function descendants(root, test) {
         var out = [], stack = root.childNodes.slice().reverse();
@@ -349,10 +353,26 @@
         }
         return e;
     }
+    // Markup as a node list, no longer than the nodes the document may still make.
+    function parse(html) { return host.parse(html, true, Math.max(0, limits.nodes - state.nodes)); }
     // Builds the nodes of a parsed node list and puts them under parent (before the given
     // child); returns the top-level nodes made. A document over its node limit keeps what fits.
+    // Top-level nodes go in a batch at a time, so that a build cut short keeps what it made.
     function build(json, parent, before) {
-        var list = JSON.parse(json), made = [], top = [], full = false;
+        var list = JSON.parse(json), made = [], top = [], batch = [], full = false;
+        var kids = parent ? parent.childNodes : null, at = -1, adopting = parent && inDocument(parent);
+        if (parent) {
+            at = before ? kids.indexOf(before) : -1;
+            if (at < 0) at = kids.length;
+        }
+        function place() {
+            if (!parent || !batch.length) return;
+            batch.forEach(function (n) { n.parentNode = parent; });
+            kids.splice.apply(kids, [at, 0].concat(batch));
+            at += batch.length;
+            if (adopting) batch.forEach(adopt);
+            batch = [];
+        }
         for (var i = 0; i < list.length; i++) {
             if (state.nodes >= limits.nodes) { full = true; break; }
             var item = list[i], node;
@@ -365,22 +385,17 @@
             }
             made.push(node);
             if (item[0] < 0) {
+                // A finished top-level node goes in before the next one starts.
+                if (batch.length >= 64) place();
                 top.push(node);
+                batch.push(node);
             } else {
                 made[item[0]].childNodes.push(node);
                 node.parentNode = made[item[0]];
             }
         }
-        if (parent) {
-            var kids = parent.childNodes, at = before ? kids.indexOf(before) : -1;
-            if (at < 0) at = kids.length;
-            top.forEach(function (n) { n.parentNode = parent; });
-            // In place for the usual few nodes; a long list is joined in one copy.
-            if (top.length < 256) kids.splice.apply(kids, [at, 0].concat(top));
-            else parent.childNodes = kids.slice(0, at).concat(top, kids.slice(at));
-            if (inDocument(parent)) top.forEach(adopt);
-        }
-        if (full) overflow();
+        place();
+        if (full || state.nodes >= limits.nodes) overflow();
         return top;
     }
 
@@ -574,7 +589,7 @@
             var parent = state.loading && at && at.parentNode ? at.parentNode : doc.body || doc.documentElement;
             if (!parent) return;
             state.found = state.loading ? [] : null;
-            build(host.parse(text, true), parent, state.loading && at ? at.nextSibling : null);
+            build(parse(text), parent, state.loading && at ? at.nextSibling : null);
             if (state.found && state.found.length) state.queue = state.found.concat(state.queue);
             state.found = null;
         },

@@ -20,8 +20,8 @@ class CDomHost : public QObject {
     Q_OBJECT
   public:
     explicit CDomHost(CScriptSession& session) : session_(session) {}
-    // The node list of html (see ParseHtmlTree) as JSON text.
-    Q_INVOKABLE QString parse(const QString& html, bool fragment) const;
+    // The node list of html (see ParseHtmlTree) as JSON text, at most maxNodes long.
+    Q_INVOKABLE QString parse(const QString& html, bool fragment, int maxNodes) const;
     // The document went over one of its limits: the running script is interrupted.
     Q_INVOKABLE void overflow() const;
     // Whether overflow was called since the last TakeOverflow.
@@ -73,5 +73,10 @@ class CScriptEngine {
 // Removes the HTML comment markers that a browser accepts at the start of a script line
 // ("<!--" and "-->" open a comment to the end of that line).
 [[nodiscard]] QString WithoutHtmlComments(const QString& code);
+
+// Turns the let and const declarations at the top level of a script into var ones: a browser
+// shares them between the script elements of a page, while the engine keeps them to the one
+// evaluation that made them.
+[[nodiscard]] QString WithSharedDeclarations(QString code);
 
 }  // namespace snap

@@ -52,13 +52,12 @@ bool CXBrowser::LoadDocument(const std::string& text) {
     if (!session_.BeginEvaluation()) return false;
     loaded_ = true;
     (void)engine.TakeOverflow();
-    if (engine
-            .Call("begin",
-                  {QString::fromUtf8(tree.json.data(), static_cast<qsizetype>(tree.json.size()))})
-            .isError()) {
-        return false;
-    }
-    RunDocumentScripts();
+    const QJSValue begun = engine.Call(
+        "begin", {QString::fromUtf8(tree.json.data(), static_cast<qsizetype>(tree.json.size()))});
+    // A document already at its node limit keeps what was built but runs no scripts.
+    const bool full = engine.TakeOverflow();
+    if (begun.isError() && !full) return false;
+    if (!full) RunDocumentScripts();
 
     session_.Arm(kHousekeeping);
     if (!session_.BeginEvaluation()) return false;

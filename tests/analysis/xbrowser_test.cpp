@@ -118,8 +118,17 @@ const std::vector<Case>& Cases() {
          "location='first.htm'</script>"
          "<script>location='last.htm'</script>",
          {Nav("first.htm"), Nav("w.htm"), Nav("last.htm")}},
+        {"top-level let and const shared between script elements",
+         "<script>let a = 'x'; const b = '.htm'\nlet [c] = ['-']\nfor (let i = 0; i < 2; i++) { "
+         "let j = i; }"
+         "\nconst s = \"let q = 1\", t = `${ {k: 'let z = 1'}.k }`, r = /let y = '/;</script>"
+         "<script>location = a + c + typeof i + typeof j + typeof q + s.length + t.length + "
+         "r.source.length + b"
+         "</script>",
+         {Nav("x-undefinedundefinedundefined999.htm")}},
         {"scripts put in by innerHTML do not run",
-         "<div id=\"d\"></div><script>d.innerHTML = '<script>location=\"no.htm\"<\\/script>';</script>"
+         "<div id=\"d\"></div><script>d.innerHTML = "
+         "'<script>location=\"no.htm\"<\\/script>';</script>"
          "<script>location='yes.htm'</script>",
          {Nav("yes.htm")}},
         {"VBScript skipped, HTML comments in scripts",
@@ -180,6 +189,11 @@ TEST(XBrowser, HostileDocumentsAreStopped) {
          "<script>location='next.htm'</script>",
          {Nav("next.htm")}},
         {"endless navigation", "<script>while (true) location = 'n.htm';</script>", {}},
+        {"endless element making",
+         "<script>location='m.htm'; var a = []; for (;;) "
+         "a.push(document.createElement('div'));</script>"
+         "<script>location='no.htm'</script>",
+         {Nav("m.htm")}},
         {"write loop catching its errors",
          "<script>location='w0.htm'; while (true) { try { document.write('x') } catch (e) {} "
          "}</script>"
@@ -211,6 +225,18 @@ TEST(XBrowser, EndlessDocumentIsCutAndKept) {
     EXPECT_EQ(records[0], Nav("w0.htm"));
     EXPECT_EQ(records[1], (Record{"A", "w.htm", "w", ""}));
     EXPECT_LE(records.size(), 20001u);
+}
+
+TEST(XBrowser, DocumentOverTheNodeLimitKeepsWhatFitsAndRunsNoScripts) {
+    std::string document = "<script>location='s.htm'</script>";
+    for (int i = 0; i < 25000; ++i) document += "<a href=\"a.htm\">a</a>";
+    CScriptSession session;
+    const std::vector<Record> records = RunDocument(session, document);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0], (Record{"A", "a.htm", "a", ""}));
+    EXPECT_LT(records.size(), 20000u);
+    EXPECT_EQ(RunDocument(session, "<script>location='fine.htm'</script>"),
+              std::vector<Record>{Nav("fine.htm")});
 }
 
 TEST(XBrowser, StopEndsARunningScriptAtOnceAndStays) {
