@@ -94,7 +94,7 @@
     function Element(tag) {
         if (++state.nodes > limits.nodes) overflow();
         this.tagName = this.nodeName = String(tag).toUpperCase();
-        this.nodeType = 1; this.attrs = {}; this.childNodes = []; this.parentNode = null;
+        this.nodeType = 1; this.attrs = Object.create(null); this.childNodes = []; this.parentNode = null;
     }
     Element.prototype = Object.create(Node.prototype);
     var E = Element.prototype;
@@ -379,7 +379,7 @@
             if (item[1] === '#text') {
                 node = new Text(item[2]);
             } else {
-                var attrs = {}, pairs = item[2];
+                var attrs = Object.create(null), pairs = item[2];
                 for (var k = 0; k + 1 < pairs.length; k += 2) if (!(pairs[k] in attrs)) attrs[pairs[k]] = pairs[k + 1];
                 node = make(item[1], attrs);
             }
