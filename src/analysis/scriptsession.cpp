@@ -79,8 +79,26 @@ void CScriptSession::InterruptNow() {
     InterruptLocked();
 }
 
+bool CScriptSession::Interrupted() const {
+    std::lock_guard lock(mutex_);
+    return interrupted_;
+}
+
+void CScriptSession::RecycleIfInterrupted() {
+    std::unique_ptr<CScriptEngine> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        if (!interrupted_ || stopped_) return;
+        interrupted_ = false;
+        setInterrupted_ = nullptr;
+        dropped = std::move(engine_);
+    }
+}
+
 void CScriptSession::InterruptLocked() {
-    if (setInterrupted_) setInterrupted_(true);
+    if (!setInterrupted_) return;
+    setInterrupted_(true);
+    interrupted_ = true;
 }
 
 void CScriptSession::Watch() {

@@ -41,6 +41,12 @@ class CScriptSession {
     [[nodiscard]] bool Expired() const;
     // Interrupts the running script from the engine's own thread (a document over its limits).
     void InterruptNow();
+    // Whether the engine was interrupted since it was made.
+    [[nodiscard]] bool Interrupted() const;
+    // Between pages: an engine that was interrupted is dropped, and the next page gets a new
+    // one. An interruption can land anywhere in the engine's own code, and an engine
+    // interrupted while running compiled loop code was seen to crash pages later.
+    void RecycleIfInterrupted();
 
   private:
     void Watch();
@@ -51,6 +57,7 @@ class CScriptSession {
     bool stopped_ = false;
     bool expired_ = false;
     bool quitting_ = false;
+    bool interrupted_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     // The time the watchdog sleeps until; empty while it waits for a deadline.
     std::optional<std::chrono::steady_clock::time_point> waitingUntil_;

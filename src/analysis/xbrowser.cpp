@@ -31,10 +31,14 @@ CXBrowser::CXBrowser(CScriptSession& session) : session_(session) {}
 
 CXBrowser::~CXBrowser() {
     if (!loaded_) return;
-    // Drop the document and the page's globals now, so that nothing of it stays alive.
-    session_.Arm(kHousekeeping);
-    if (session_.BeginEvaluation()) (void)session_.Engine().Call("end");
+    // Drop the document and the page's globals now, so that nothing of it stays alive; an
+    // engine that was interrupted is not reset but replaced.
+    if (!session_.Interrupted()) {
+        session_.Arm(kHousekeeping);
+        if (session_.BeginEvaluation()) (void)session_.Engine().Call("end");
+    }
     session_.Disarm();
+    session_.RecycleIfInterrupted();
 }
 
 bool CXBrowser::LoadDocument(const std::string& text) {
