@@ -27,6 +27,8 @@ int CAnalystWin::Analyse(const char* bytes, size_t count, const std::string& url
     }
 }
 
-void CAnalystWin::Interrupt() { scriptParser.Interrupt(); }
+void CAnalystWin::Interrupt() {
+    scriptParser.Interrupt();
+}
 
 }  // namespace snap

@@ -3,12 +3,14 @@
 // returns the object through which the host loads documents, runs their scripts in order and
 // reads back what they did. Navigations are recorded, never made; nothing opens or shows.
 (function (G, host) {
-    var limits = { nodes: 20000, written: 1 << 20, records: 5000 };
+    var limits = { nodes: 20000, written: 262144, records: 5000 };
     var doc = null;
     var state = null;
+    // The globals as the model left them, restored after each page.
+    var baseline = {};
 
     function fresh() {
-        return { nodes: 0, written: 0, records: [], pending: '', queue: [], found: [], loading: true,
+        return { nodes: 0, written: 0, records: [], pending: '', queue: [], found: null, loading: true,
                  cookie: '', timer: 0, title: '', current: null };
     }
 
@@ -92,8 +94,7 @@
     function Element(tag) {
         if (++state.nodes > limits.nodes) overflow();
         this.tagName = this.nodeName = String(tag).toUpperCase();
-        this.nodeType = 1; this.attrs = {}; this.childNodes = []; this.parentNode = null;
-        this.style = {};
+        this.nodeType = 1; this.attrs = Object.create(null); this.childNodes = []; this.parentNode = null;
     }
     Element.prototype = Object.create(Node.prototype);
     var E = Element.prototype;
@@ -119,6 +120,11 @@
     reflect('htmlFor', 'for', '');
     reflect('defaultValue', 'value', '');
     Object.defineProperty(E, 'method', { get: function () { return (this.attrs.method || 'get').toLowerCase(); }, set: function (v) { this.setAttribute('method', v); } });
+    // Made on first use: most elements never have their style touched.
+    Object.defineProperty(E, 'style', {
+        get: function () { var st = {}; Object.defineProperty(this, 'style', { value: st, writable: true }); return st; },
+        set: function (v) { Object.defineProperty(this, 'style', { value: v, writable: true }); }
+    });
     Object.defineProperty(E, 'children', { get: function () { return this.childNodes.filter(function (n) { return n instanceof Element; }); } });
     Object.defineProperty(E, 'form', { get: function () {
         for (var p = this.parentNode; p; p = p.parentNode) if (p.tagName === 'FORM') return p;
@@ -158,7 +164,7 @@
         get: function () { return this.childNodes.map(serialize).join(''); },
         set: function (html) {
             while (this.childNodes.length) detach(this.childNodes[0]);
-            build(host.parse(String(html), true), this, null);
+            build(parse(String(html)), this, null);
         }
     });
     Object.defineProperty(E, 'outerHTML', { get: function () { return serialize(this); } });
@@ -168,7 +174,7 @@
         if (!parent) return;
         var before = where === 'beforebegin' ? this : where === 'afterend' ? this.nextSibling
             : where === 'afterbegin' ? this.firstChild : null;
-        build(host.parse(String(html), true), parent, before);
+        build(parse(String(html)), parent, before);
     };
     function descendants(root, test) {
         var out = [], stack = root.childNodes.slice().reverse();
@@ -347,38 +353,60 @@
         }
         return e;
     }
-    // Builds the nodes of a parsed node list under parent (before the given child); returns the
-    // top-level nodes made.
+    // Markup as a node list, no longer than the nodes the document may still make.
+    function parse(html) { return host.parse(html, true, Math.max(0, limits.nodes - state.nodes)); }
+    // Builds the nodes of a parsed node list and puts them under parent (before the given
+    // child); returns the top-level nodes made. A document over its node limit keeps what fits.
+    // Top-level nodes go in a batch at a time, so that a build cut short keeps what it made.
     function build(json, parent, before) {
-        var list = JSON.parse(json), made = [], top = [];
+        var list = JSON.parse(json), made = [], top = [], batch = [], full = false;
+        var kids = parent ? parent.childNodes : null, at = -1, adopting = parent && inDocument(parent);
+        if (parent) {
+            at = before ? kids.indexOf(before) : -1;
+            if (at < 0) at = kids.length;
+        }
+        function place() {
+            if (!parent || !batch.length) return;
+            batch.forEach(function (n) { n.parentNode = parent; });
+            kids.splice.apply(kids, [at, 0].concat(batch));
+            at += batch.length;
+            if (adopting) batch.forEach(adopt);
+            batch = [];
+        }
         for (var i = 0; i < list.length; i++) {
+            if (state.nodes >= limits.nodes) { full = true; break; }
             var item = list[i], node;
             if (item[1] === '#text') {
                 node = new Text(item[2]);
             } else {
-                var attrs = {}, pairs = item[2];
+                var attrs = Object.create(null), pairs = item[2];
                 for (var k = 0; k + 1 < pairs.length; k += 2) if (!(pairs[k] in attrs)) attrs[pairs[k]] = pairs[k + 1];
                 node = make(item[1], attrs);
             }
             made.push(node);
             if (item[0] < 0) {
+                // A finished top-level node goes in before the next one starts.
+                if (batch.length >= 64) place();
                 top.push(node);
-                if (parent) insert(parent, node, before);
+                batch.push(node);
             } else {
-                var up = made[item[0]];
-                up.childNodes.push(node);
-                node.parentNode = up;
-                if (parent && inDocument(parent)) adopt(node);
+                made[item[0]].childNodes.push(node);
+                node.parentNode = made[item[0]];
             }
         }
+        place();
+        if (full || state.nodes >= limits.nodes) overflow();
         return top;
     }
 
     // ---- names: elements with a name or id are reachable from window, forms, images and
     // embedded objects also from document, fields also from their form.
     var documentNamed = { FORM: 1, IMG: 1, EMBED: 1, OBJECT: 1, APPLET: 1, IFRAME: 1 };
+    // A name is free when nothing has it; on window also when an earlier page's global, which
+    // cannot be deleted, was left undefined.
     function claim(owner, key, value) {
-        if (key && !(key in owner)) {
+        var free = !(key in owner) || (owner === G && !(key in baseline) && owner[key] === undefined);
+        if (key && free) {
             try { owner[key] = value; } catch (e) {}
         }
     }
@@ -391,12 +419,18 @@
             if (f) claim(f, key, n);
         });
     }
+    // A subtree joined the document: its names are registered and, when it comes from the
+    // document's own text or from document.write while the document loads, its scripts are
+    // found to run next (scripts put in by innerHTML or appendChild do not run).
     function adopt(node) {
-        if (!(node instanceof Element)) return;
-        register(node);
-        descendants(node, function () { return true; }).forEach(register);
-        if (state.loading && node.tagName === 'SCRIPT') state.found.push(node);
-        descendants(node, function (n) { return state.loading && n.tagName === 'SCRIPT'; }).forEach(function (s) { state.found.push(s); });
+        var stack = [node];
+        while (stack.length) {
+            var n = stack.pop();
+            if (!(n instanceof Element)) continue;
+            if (n.attrs.name || n.attrs.id) register(n);
+            if (state.found && n.tagName === 'SCRIPT') state.found.push(n);
+            for (var i = n.childNodes.length - 1; i >= 0; i--) stack.push(n.childNodes[i]);
+        }
     }
     // A collection with its named members reachable by name and id.
     function named(list) {
@@ -506,7 +540,6 @@
         Node: Node, Element: Element, HTMLElement: Element, Document: Document
     };
     for (var key in stubs) G[key] = stubs[key];
-    var baseline = {};
     function newDocument() {
         doc = new Document();
         G.document = baseline.document = doc;
@@ -534,9 +567,10 @@
             newDocument();
             resetGlobals();
             state = fresh();
+            state.found = [];
             build(json, doc, null);
             state.queue = state.found;
-            state.found = [];
+            state.found = null;
         },
         // The next script element in document order: [language, code], or null.
         nextScript: function () {
@@ -554,10 +588,10 @@
             var at = state.current;
             var parent = state.loading && at && at.parentNode ? at.parentNode : doc.body || doc.documentElement;
             if (!parent) return;
-            state.found = [];
-            build(host.parse(text, true), parent, state.loading && at ? at.nextSibling : null);
-            state.queue = state.found.concat(state.queue);
-            state.found = [];
+            state.found = state.loading ? [] : null;
+            build(parse(text), parent, state.loading && at ? at.nextSibling : null);
+            if (state.found && state.found.length) state.queue = state.found.concat(state.queue);
+            state.found = null;
         },
         finishLoading: function () { state.loading = false; state.queue = []; },
         records: function (from) { return state.records.slice(from); },

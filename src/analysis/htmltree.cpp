@@ -14,11 +14,21 @@ void AppendJsonString(std::string& out, std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -48,8 +58,10 @@ struct Pending {
 };
 
 class CTreeWriter {
-public:
-    explicit CTreeWriter(const HtmlTreeLimits& limits) : limits_(limits) { tree_.json = "["; }
+  public:
+    explicit CTreeWriter(const HtmlTreeLimits& limits) : limits_(limits) {
+        tree_.json.push_back('[');
+    }
 
     void Walk(std::vector<Pending> stack) {
         while (!stack.empty()) {
@@ -73,16 +85,15 @@ public:
         return std::move(tree_);
     }
 
-private:
+  private:
     // The index of the node written, or -1 when it was left out.
     long Write(const GumboNode& node, long parent) {
         if (node.type == GUMBO_NODE_COMMENT || node.type == GUMBO_NODE_DOCUMENT) return -1;
-        if (tree_.nodes >= limits_.maxNodes) {
-            tree_.truncated = true;
-            return -1;
-        }
+        if (tree_.nodes >= limits_.maxNodes) return -1;
         if (tree_.nodes > 0) tree_.json += ',';
-        tree_.json += '[' + std::to_string(parent) + ',';
+        tree_.json += '[';
+        tree_.json += std::to_string(parent);
+        tree_.json += ',';
         if (node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE) {
             AppendJsonString(tree_.json, TagName(node.v.element));
             tree_.json += ",[";
@@ -108,7 +119,9 @@ private:
 };
 
 struct OutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+    void operator()(GumboOutput* output) const {
+        gumbo_destroy_output(&kGumboDefaultOptions, output);
+    }
 };
 
 }  // namespace
@@ -132,7 +145,8 @@ HtmlTree ParseHtmlTree(std::string_view html, bool fragment, const HtmlTreeLimit
             const auto* part = static_cast<const GumboNode*>(parts.data[p]);
             if (part->type != GUMBO_NODE_ELEMENT) continue;
             const GumboVector& children = part->v.element.children;
-            for (unsigned i = 0; i < children.length; ++i) top.push_back(static_cast<const GumboNode*>(children.data[i]));
+            for (unsigned i = 0; i < children.length; ++i)
+                top.push_back(static_cast<const GumboNode*>(children.data[i]));
         }
         for (size_t i = top.size(); i-- > 0;) stack.push_back({top[i], -1, 0});
     }

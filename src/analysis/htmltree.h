@@ -16,7 +16,6 @@ struct HtmlTreeLimits {
 struct HtmlTree {
     std::string json;  // the node list, see ParseHtmlTree
     size_t nodes = 0;
-    bool truncated = false;  // nodes were dropped at maxNodes
 };
 
 // Parses HTML (UTF-8) with the HTML5 tree builder and writes the tree as one JSON array of
@@ -26,6 +25,7 @@ struct HtmlTree {
 // level is the root element; for a fragment it is what landed in the head and the body (or
 // frameset) of the parsed text. Comments and doctypes are left out. Iterative, so a deeply
 // nested input needs no deep stack here.
-[[nodiscard]] HtmlTree ParseHtmlTree(std::string_view html, bool fragment, const HtmlTreeLimits& limits);
+[[nodiscard]] HtmlTree ParseHtmlTree(std::string_view html, bool fragment,
+                                     const HtmlTreeLimits& limits);
 
 }  // namespace snap

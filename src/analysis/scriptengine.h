@@ -18,10 +18,10 @@ class CScriptSession;
 // What the document model calls in C++: the HTML tree builder and the limit stop.
 class CDomHost : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CDomHost(CScriptSession& session) : session_(session) {}
-    // The node list of html (see ParseHtmlTree) as JSON text.
-    Q_INVOKABLE QString parse(const QString& html, bool fragment) const;
+    // The node list of html (see ParseHtmlTree) as JSON text, at most maxNodes long.
+    Q_INVOKABLE QString parse(const QString& html, bool fragment, int maxNodes) const;
     // The document went over one of its limits: the running script is interrupted.
     Q_INVOKABLE void overflow() const;
     // Whether overflow was called since the last TakeOverflow.
@@ -31,7 +31,7 @@ public:
         return was;
     }
 
-private:
+  private:
     CScriptSession& session_;
     mutable bool overflowed_ = false;
 };
@@ -39,7 +39,7 @@ private:
 // One JavaScript engine with the document model loaded. Made, used and destroyed on one
 // worker's thread (through CScriptSession); reused for the pages that worker analyses.
 class CScriptEngine {
-public:
+  public:
     explicit CScriptEngine(CScriptSession& session);
     ~CScriptEngine();
     CScriptEngine(const CScriptEngine&) = delete;
@@ -64,7 +64,7 @@ public:
     // Declared first, destroyed last: every value below is released before it.
     QJSEngine js;
 
-private:
+  private:
     CDomHost host_;
     QJSValue dom_;
     bool utf8_ = true;
@@ -73,5 +73,10 @@ private:
 // Removes the HTML comment markers that a browser accepts at the start of a script line
 // ("<!--" and "-->" open a comment to the end of that line).
 [[nodiscard]] QString WithoutHtmlComments(const QString& code);
+
+// Turns the let and const declarations at the top level of a script into var ones: a browser
+// shares them between the script elements of a page, while the engine keeps them to the one
+// evaluation that made them.
+[[nodiscard]] QString WithSharedDeclarations(QString code);
 
 }  // namespace snap

@@ -19,24 +19,28 @@ std::string WithoutQuotes(std::string url) {
 
 }  // namespace
 
-CScriptParser::CScriptParser(CLinkSink& links) : links_(links), session_(std::make_unique<CScriptSession>()) {}
+CScriptParser::CScriptParser(CLinkSink& links)
+    : links_(links), session_(std::make_unique<CScriptSession>()) {}
 
 CScriptParser::~CScriptParser() = default;
 
-void CScriptParser::Interrupt() { session_->Stop(); }
+void CScriptParser::Interrupt() {
+    session_->Stop();
+}
 
-int CScriptParser::RunScripts(const std::string& document, const std::string& url, const std::string& description,
-                              int32_t taskId, int32_t level) {
+int CScriptParser::RunScripts(const std::string& document, const std::string& url,
+                              const std::string& description, int32_t taskId, int32_t level) {
     CXBrowser browser(*session_);
     if (!browser.LoadDocument(document)) return 0;
     pageUrl = url;
-    const std::string fallback = description.size() >= kMinDescription ? description : std::string();
+    const std::string fallback =
+        description.size() >= kMinDescription ? description : std::string();
     for (const BrowserLink& record : browser.links) QueueLink(record, fallback, taskId, level);
     return 1;
 }
 
-void CScriptParser::QueueLink(const BrowserLink& record, const std::string& fallback, int32_t taskId,
-                               int32_t level) {
+void CScriptParser::QueueLink(const BrowserLink& record, const std::string& fallback,
+                              int32_t taskId, int32_t level) {
     const auto resolved = ResolveLink(WithoutQuotes(record.url));
     if (!resolved) return;
     LinkItem link;

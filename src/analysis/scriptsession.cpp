@@ -41,12 +41,16 @@ bool CScriptSession::Stopped() const {
 }
 
 void CScriptSession::Arm(std::chrono::milliseconds budget) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         deadline_ = std::chrono::steady_clock::now() + budget;
         expired_ = false;
+        // A watchdog asleep until an earlier time sees the new deadline when it wakes; waking
+        // it for every script would cost a thread switch each.
+        wake = !waitingUntil_ || *deadline_ < *waitingUntil_;
     }
-    wake_.notify_all();
+    if (wake) wake_.notify_all();
 }
 
 void CScriptSession::Disarm() {
@@ -75,19 +79,39 @@ void CScriptSession::InterruptNow() {
     InterruptLocked();
 }
 
+bool CScriptSession::Interrupted() const {
+    std::lock_guard lock(mutex_);
+    return interrupted_;
+}
+
+void CScriptSession::RecycleIfInterrupted() {
+    std::unique_ptr<CScriptEngine> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        if (!interrupted_ || stopped_) return;
+        interrupted_ = false;
+        setInterrupted_ = nullptr;
+        dropped = std::move(engine_);
+    }
+}
+
 void CScriptSession::InterruptLocked() {
-    if (setInterrupted_) setInterrupted_(true);
+    if (!setInterrupted_) return;
+    setInterrupted_(true);
+    interrupted_ = true;
 }
 
 void CScriptSession::Watch() {
     std::unique_lock lock(mutex_);
     while (!quitting_) {
         if (!deadline_) {
+            waitingUntil_.reset();
             wake_.wait(lock);
             continue;
         }
-        const auto deadline = *deadline_;
-        if (wake_.wait_until(lock, deadline) == std::cv_status::timeout && deadline_ == deadline) {
+        waitingUntil_ = *deadline_;
+        wake_.wait_until(lock, *waitingUntil_);
+        if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
             expired_ = true;
             deadline_.reset();
             InterruptLocked();

@@ -18,7 +18,7 @@ class CScriptEngine;
 // watchdog thread interrupts the engine when the budget given to Arm() runs out; the flags it
 // shares with the other threads are guarded by mutex_.
 class CScriptSession {
-public:
+  public:
     CScriptSession();
     ~CScriptSession();
     CScriptSession(const CScriptSession&) = delete;
@@ -41,8 +41,14 @@ public:
     [[nodiscard]] bool Expired() const;
     // Interrupts the running script from the engine's own thread (a document over its limits).
     void InterruptNow();
+    // Whether the engine was interrupted since it was made.
+    [[nodiscard]] bool Interrupted() const;
+    // Between pages: an engine that was interrupted is dropped, and the next page gets a new
+    // one. An interruption can land anywhere in the engine's own code, and an engine
+    // interrupted while running compiled loop code was seen to crash pages later.
+    void RecycleIfInterrupted();
 
-private:
+  private:
     void Watch();
     void InterruptLocked();
 
@@ -51,7 +57,10 @@ private:
     bool stopped_ = false;
     bool expired_ = false;
     bool quitting_ = false;
+    bool interrupted_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
+    // The time the watchdog sleeps until; empty while it waits for a deadline.
+    std::optional<std::chrono::steady_clock::time_point> waitingUntil_;
     std::unique_ptr<CScriptEngine> engine_;
     std::function<void(bool)> setInterrupted_;
     std::thread watchdog_;

@@ -14,7 +14,7 @@ using std::chrono::milliseconds;
 
 // Budget of the host's own calls into the document model (building, collecting, resetting):
 // bounded work, but a page may have hooked a getter into it.
-constexpr milliseconds kHousekeeping{1000};
+constexpr milliseconds kHousekeeping{2000};
 
 milliseconds Remaining(Clock::time_point deadline) {
     return std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
@@ -31,10 +31,14 @@ CXBrowser::CXBrowser(CScriptSession& session) : session_(session) {}
 
 CXBrowser::~CXBrowser() {
     if (!loaded_) return;
-    // Drop the document and the page's globals now, so that nothing of it stays alive.
-    session_.Arm(kHousekeeping);
-    if (session_.BeginEvaluation()) (void)session_.Engine().Call("end");
+    // Drop the document and the page's globals now, so that nothing of it stays alive; an
+    // engine that was interrupted is not reset but replaced.
+    if (!session_.Interrupted()) {
+        session_.Arm(kHousekeeping);
+        if (session_.BeginEvaluation()) (void)session_.Engine().Call("end");
+    }
     session_.Disarm();
+    session_.RecycleIfInterrupted();
 }
 
 bool CXBrowser::LoadDocument(const std::string& text) {
@@ -45,17 +49,19 @@ bool CXBrowser::LoadDocument(const std::string& text) {
     engine.ChooseEncoding(text);
     const QByteArray utf8 = engine.Decode(text).toUtf8();
     const HtmlTree tree =
-        ParseHtmlTree(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), false, HtmlTreeLimits{});
+        ParseHtmlTree(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), false,
+                      HtmlTreeLimits{});
 
     session_.Arm(kHousekeeping);
     if (!session_.BeginEvaluation()) return false;
     loaded_ = true;
     (void)engine.TakeOverflow();
-    if (engine.Call("begin", {QString::fromUtf8(tree.json.data(), static_cast<qsizetype>(tree.json.size()))})
-            .isError()) {
-        return false;
-    }
-    RunDocumentScripts();
+    const QJSValue begun = engine.Call(
+        "begin", {QString::fromUtf8(tree.json.data(), static_cast<qsizetype>(tree.json.size()))});
+    // A document already at its node limit keeps what was built but runs no scripts.
+    const bool full = engine.TakeOverflow();
+    if (begun.isError() && !full) return false;
+    if (!full) RunDocumentScripts();
 
     session_.Arm(kHousekeeping);
     if (!session_.BeginEvaluation()) return false;
@@ -75,7 +81,8 @@ void CXBrowser::RunDocumentScripts() {
         if (!session_.BeginEvaluation()) return;
         const QJSValue next = engine.Call("nextScript");
         if (!next.isArray()) return;
-        if (next.property(0).toString().contains(QLatin1String("vbs"), Qt::CaseInsensitive)) continue;
+        if (next.property(0).toString().contains(QLatin1String("vbs"), Qt::CaseInsensitive))
+            continue;
         (void)engine.RunScript(next.property(1).toString());
         // What the script wrote goes into the document even when it failed or ran out of time.
         session_.Arm(kHousekeeping);
@@ -108,7 +115,8 @@ size_t CXBrowser::CollectLinks() {
     const quint32 count = LengthOf(found);
     for (quint32 i = 0; i < count; ++i) {
         const QJSValue element = found.property(i);
-        links.push_back({engine.Encode(element.property(0).toString()), engine.Encode(element.property(1).toString()),
+        links.push_back({engine.Encode(element.property(0).toString()),
+                         engine.Encode(element.property(1).toString()),
                          engine.Encode(element.property(2).toString()), std::string()});
     }
     return links.size();
@@ -136,7 +144,9 @@ void CXBrowser::DriveSelects() {
             const QString script =
                 form.isEmpty()
                     ? QStringLiteral("%1.selectedIndex=%2;\r\n%1.onchange();").arg(name).arg(i)
-                    : QStringLiteral("%1.%2.selectedIndex=%3;\r\n%1.%2.onchange();").arg(form, name).arg(i);
+                    : QStringLiteral("%1.%2.selectedIndex=%3;\r\n%1.%2.onchange();")
+                          .arg(form, name)
+                          .arg(i);
             // A select list that fails is left; the next one is tried.
             if (engine.js.evaluate(script).isError()) break;
         }

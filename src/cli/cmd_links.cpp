@@ -1,21 +1,23 @@
-// The links verb: analyses a saved page as a crawl worker would and lists what it would queue.
+// The links verb: analyses a saved page as a crawl worker would and lists what it would queue:
+// the links of the HTML pass, then those of the script pass.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "analysis/htmlparser.h"
+#include "analysis/analystwin.h"
 #include "cli/commands.h"
 #include "common/fileio.h"
 
 namespace snap::cli {
 namespace {
 
-// Keeps every link exactly as the extractor hands it to the queue.
+// Keeps every link exactly as the extractors hand it to the queue, with the pass that found it.
 class CCollectedLinks : public CLinkSink {
-public:
+  public:
     int AddLink(const LinkItem& link) override {
         Value item;
+        item.Add("source", source);
         item.Add("url", link.url);
         item.Add("description", link.description);
         item.Add("level", link.level);
@@ -26,6 +28,7 @@ public:
         return 1;
     }
     Value::Array links;
+    std::string source = "html";
 };
 
 }  // namespace
@@ -46,15 +49,25 @@ int RunLinks(CArgs& args) {
     page->resize(std::min(page->size(), CHtmlParser::kMaxPage));
 
     CCollectedLinks collected;
-    CHtmlParser parser(collected, nullptr);
-    const int done = parser.Analyse(
+    CAnalystWin win(collected, nullptr);
+    const bool runScripts = scripts.value_or(1) == 1;
+    const auto taskId = static_cast<int32_t>(task.value_or(1));
+    const auto pageLevel = static_cast<int32_t>(level.value_or(0));
+    // The two passes of CAnalystWin::Analyse, one after the other, so that each link can be
+    // listed with the pass that found it.
+    int done = win.htmlParser.Analyse(
         std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), *url,
-        description.value_or(""), static_cast<int32_t>(task.value_or(1)),
-        static_cast<int32_t>(level.value_or(0)), scripts.value_or(1) == 1);
+        description.value_or(""), taskId, pageLevel, runScripts);
+    if (done && runScripts && !win.htmlParser.scriptDocument.empty()) {
+        collected.source = "script";
+        win.scriptParser.title = win.htmlParser.title;
+        done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, *url,
+                                           description.value_or(""), taskId, pageLevel);
+    }
     Value result;
-    result.Add("title", parser.title);
+    result.Add("title", win.htmlParser.title);
     result.Add("links", Value(std::move(collected.links)));
-    result.Add("scriptDocument", parser.scriptDocument);
+    result.Add("scriptDocument", win.htmlParser.scriptDocument);
     Print(result, json);
     return done ? 0 : 1;
 }

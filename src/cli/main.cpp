@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "cli/commands.h"
 
 namespace snap::cli {
@@ -63,7 +65,8 @@ const Command kCommands[] = {
      RunUrl},
     {"links",
      "links PAGE.html --url PAGEURL [--level N] [--task ID] [--description TEXT] [--scripts 0|1]\n"
-     "    [--json]  (lists the links a crawl would queue from the page, as handed to the queue)",
+     "    [--json]  (lists the links a crawl would queue from the page, as handed to the queue:\n"
+     "    those of the HTML pass, then, with --scripts 1, those of the page's scripts)",
      RunLinks},
     {"pictures",
      "pictures FILE.SGP [--task ID] [--sort KEY] [--desc] [--page N] [--per-page N] [--json]\n"
@@ -148,4 +151,8 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace snap::cli
 
-int main(int argc, char** argv) { return snap::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+    // The script engine of the links verb needs an application object; no event loop runs.
+    QCoreApplication application(argc, argv);
+    return snap::cli::Main(argc, argv);
+}

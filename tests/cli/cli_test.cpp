@@ -192,8 +192,9 @@ TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
     ASSERT_EQ(result.status, 0) << result.err;
     const QJsonObject json = result.json().object();
     EXPECT_EQ(json["title"].toString(), "Cat Gallery");
+    // The eight links of the HTML pass come first; the script pass's follow.
     const QJsonArray links = json["links"].toArray();
-    ASSERT_EQ(links.size(), 8);
+    ASSERT_EQ(links.size(), 12);
     const QJsonObject next = links[1].toObject();
     EXPECT_EQ(next["url"].toString(), "http://example.test:80/cats/page2.htm");
     EXPECT_EQ(next["description"].toString(), "Next page");
@@ -201,10 +202,24 @@ TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
     EXPECT_EQ(next["taskId"].toInt(), 4);
     EXPECT_EQ(next["referrer"].toString(), "http://example.test/cats/index.htm");
     EXPECT_TRUE(json["scriptDocument"].toString().contains("search.cgi"));
+    // The script pass: the form's anchor, the pop-ups of the onclick handler and of the script
+    // link, and the select list's navigation.
+    QStringList scriptUrls;
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        const QJsonObject link = links[i].toObject();
+        EXPECT_EQ(link["source"].toString(), i < 8 ? "html" : "script") << i;
+        if (i >= 8) scriptUrls << link["url"].toString();
+    }
+    EXPECT_EQ(scriptUrls, (QStringList{"http://example.test:80/cats/inside-form.htm",
+                                       "http://example.test:80/cats/big/tabby.jpg",
+                                       "http://example.test:80/cats/big/siamese.jpg",
+                                       "http://example.test:80/cats/sel1.htm"}));
+    EXPECT_EQ(links[11].toObject()["level"].toInt(), 2);
 
     const CliResult noScripts = RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url",
                                               "http://example.test/", "--scripts", "0", "--json"});
     EXPECT_EQ(noScripts.json()["scriptDocument"].toString(), "");
+    EXPECT_EQ(noScripts.json()["links"].toArray().size(), 8);
     EXPECT_EQ(RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html"}).status, 2);  // no --url
 }
 
