@@ -1,8 +1,6 @@
 // The crawl verb: runs every enabled task of a project to the end, a pause or an abort.
 
-#include <QCoreApplication>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "cli/commands.h"
@@ -94,13 +92,6 @@ int RunCrawl(CArgs& args) {
     setup.cookies = MakeCookieJar(settings);
     setup.pictureBase = &project.pictures;
     setup.pictureSink = &sink;
-
-    // The script passes of the workers need Qt's application object.
-    static int argc = 1;
-    static char name[] = "snapgarner-cli";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
 
     CCrawlConsole console(project, quiet, json);
     if (resume || restart) console.resumeAnswer = resume;

@@ -409,11 +409,11 @@ TEST_F(PictureBaseTest, DuplicateLookupComparesNineteenCharactersOfTheNameKey) {
     for (const auto& c : cases) EXPECT_EQ(base.HoldsPictureNamed(c.name), c.held) << c.name;
 
     // Downloads in progress claim their names: a recorded or claimed name cannot be claimed.
-    EXPECT_FALSE(base.ClaimPictureName("k\abcdefghijklmnopqrstu.jpg"));
-    EXPECT_TRUE(base.ClaimPictureName("n\newnewnewnewnewnewn.jpg"));
-    EXPECT_FALSE(base.ClaimPictureName("n\newnewnewnewnewnewX.png"));
-    base.ReleasePictureName("n\newnewnewnewnewnewn.jpg");
-    EXPECT_TRUE(base.ClaimPictureName("n\newnewnewnewnewnewn.jpg"));
+    EXPECT_FALSE(base.ClaimPictureName("k\\abcdefghijklmnopqrstu.jpg"));
+    EXPECT_TRUE(base.ClaimPictureName("n\\newnewnewnewnewnewn.jpg"));
+    EXPECT_FALSE(base.ClaimPictureName("n\\newnewnewnewnewnewX.png"));
+    base.ReleasePictureName("n\\newnewnewnewnewnewn.jpg");
+    EXPECT_TRUE(base.ClaimPictureName("n\\newnewnewnewnewnewn.jpg"));
 
     // Deleted pictures still count; the index survives a reopen.
     PictureRecord row = *base.rows.FindById(1);
