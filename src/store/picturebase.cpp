@@ -134,7 +134,10 @@ void CPictureBase::ReleasePictureName(std::string_view name) {
 }
 
 void CPictureBase::CloseFiles() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        (void)::fdatasync(fd_);
+        ::close(fd_);
+    }
     fd_ = -1;
     endPos_ = 0;
     thumbnails_.Close();
@@ -327,7 +330,10 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     const int64_t position = endPos_;
     std::array<uint8_t, kRecordSize> bytes{};
     RecordToBytes(record, bytes);
-    if (!WriteAllAt(fd_, bytes, position) || !FlushPictureFile()) {
+    // Written straight to the system, so the record survives the program being killed; the
+    // disk is synced on Flush and Close rather than once per picture, which would make every
+    // crawl worker wait for the disk in turn.
+    if (!WriteAllAt(fd_, bytes, position)) {
         pictureCount -= 1;
         lastError = kErrWrite;
         return std::nullopt;
@@ -368,7 +374,7 @@ int CPictureBase::UpdatePicture(PictureRecord& row, const CBitmap32* thumbnail) 
     }
     std::array<uint8_t, kRecordSize> bytes{};
     RecordToBytes(record, bytes);
-    if (!WriteAllAt(fd_, bytes, row.filePos) || !FlushPictureFile()) {
+    if (!WriteAllAt(fd_, bytes, row.filePos)) {
         lastError = kErrWrite;
         return 0;
     }

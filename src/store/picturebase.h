@@ -31,7 +31,8 @@ size_t AppendPictureRows(std::span<const uint8_t> bytes, int64_t firstPos,
 
 // The picture database "SnapInfo.dat" of a project folder, with its thumbnail part: a 19-byte
 // header, then one 436-byte record per picture in the order they were added. Records are only
-// appended or rewritten in place; every record written is flushed to disk at once.
+// appended or rewritten in place; every record is written to the system at once (it survives
+// the program being killed) and the files are synced to disk by Flush and Close.
 //
 // Threads: owned by the project on the user-interface thread. AddPicture, UpdatePicture, the
 // thumbnail reads and Flush may be called from any thread. Locks, always taken in this order:

@@ -102,7 +102,10 @@ void CThumbnailBase::Open(const std::string& folder) {
 }
 
 void CThumbnailBase::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        (void)::fdatasync(fd_);
+        ::close(fd_);
+    }
     fd_ = -1;
 }
 
@@ -131,7 +134,7 @@ int32_t CThumbnailBase::StoreEntry(std::span<const uint8_t> jpeg) {
     std::vector<uint8_t> entry(4 + jpeg.size());
     StoreLE<uint32_t>(entry, 0, static_cast<uint32_t>(jpeg.size()));
     std::memcpy(entry.data() + 4, jpeg.data(), jpeg.size());
-    if (!WriteAllAt(fd_, entry, offset) || !Flush()) return 0;
+    if (!WriteAllAt(fd_, entry, offset)) return 0;  // synced on Flush and Close
     return static_cast<int32_t>(offset);
 }
 
