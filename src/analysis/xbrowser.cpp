@@ -1,5 +1,7 @@
 #include "analysis/xbrowser.h"
 
+#include <algorithm>
+
 #include <chrono>
 
 #include "analysis/htmltree.h"
@@ -122,6 +124,18 @@ size_t CXBrowser::CollectLinks() {
     return links.size();
 }
 
+namespace {
+
+// True when text can stand in a script as a name (letters, digits, '_' and '$', no digit first).
+bool IsScriptName(const QString& text) {
+    if (text.isEmpty() || text.front().isDigit()) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    });
+}
+
+}  // namespace
+
 void CXBrowser::DriveSelects() {
     if (!loaded_) return;
     CScriptEngine& engine = session_.Engine();
@@ -141,8 +155,15 @@ void CXBrowser::DriveSelects() {
                 TakeNavigationsAfterSelects();
                 return;
             }
+            // A list without a usable name is reached by its place among the document's
+            // lists: pages often leave jump lists unnamed, and their links would be lost.
             const QString script =
-                form.isEmpty()
+                !IsScriptName(name)
+                    ? QStringLiteral("(function(s){s.selectedIndex=%2;\r\ns.onchange();})"
+                                     "(document.getElementsByTagName('select')[%1]);")
+                          .arg(s)
+                          .arg(i)
+                : !IsScriptName(form)
                     ? QStringLiteral("%1.selectedIndex=%2;\r\n%1.onchange();").arg(name).arg(i)
                     : QStringLiteral("%1.%2.selectedIndex=%3;\r\n%1.%2.onchange();")
                           .arg(form, name)

@@ -72,6 +72,11 @@ const std::vector<Case>& Cases() {
          "onchange=\"this.form.submit()\">"
          "<option value=\"x\">X<option>Y y</select></form>",
          {Nav("a.htm"), Nav("b.htm"), Nav("go.cgi", "s=x"), Nav("go.cgi", "s=Y+y")}},
+        {"unnamed select lists are driven too",
+         "<select onchange=\"location=this.value\"><option value=\"u0.htm\"><option "
+         "value=\"u1.htm\"></select><form><select name=\"bad-name\" "
+         "onchange=\"location=this.value\"><option value=\"v.htm\"></select></form>",
+         {Nav("u0.htm"), Nav("u1.htm"), Nav("v.htm")}},
         {"options added by script",
          "<form name=\"f\"><select name=\"s\" onchange=\"location=this.value\"></select></form>"
          "<script>f.s.options[0]=new Option('One','one.htm');"
