@@ -36,12 +36,20 @@ void CCtrlThread::WakeWorkers(std::chrono::milliseconds gap) {
     }
 }
 
+void CCtrlThread::WakeIdleWorkers() {
+    std::lock_guard lock(workersLock_);  // the list may still be growing
+    for (auto& worker : workers_) {
+        if (worker->idleEvent.IsSet()) worker->startEvent.Set();
+    }
+}
+
 void CCtrlThread::Run() {
     {
         std::lock_guard lock(workersLock_);
         for (ProgressRow* row : rows_) {
             auto worker = std::make_unique<CDownloadThread>(hub_, links_, stats_, setup_,
-                                                            recordMutex_, row);
+                                                            recordMutex_, row,
+                                                            [this] { WakeIdleWorkers(); });
             if (!worker->Start()) break;
             workers_.push_back(std::move(worker));
         }

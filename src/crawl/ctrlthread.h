@@ -56,6 +56,8 @@ public:
 private:
     void Run();
     void WakeWorkers(std::chrono::milliseconds gap);
+    // From a worker: new links are queued; idle workers look at the store now.
+    void WakeIdleWorkers();
     void EndWorkers();
 
     CLinkBase& links_;
@@ -66,7 +68,7 @@ private:
     CSignalHub hub_;
     CEvent stopRequested_{hub_};
     std::timed_mutex recordMutex_;
-    std::mutex workersLock_;  // the list against RequestStop from the owner's thread
+    std::mutex workersLock_;  // the list while it grows, against RequestStop and the workers
     std::vector<std::unique_ptr<CDownloadThread>> workers_;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopped_{false};

@@ -57,7 +57,7 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(const s
 
 CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats,
                                  const CrawlSetup& setup, std::timed_mutex& recordMutex,
-                                 ProgressRow* progressRow)
+                                 ProgressRow* progressRow, std::function<void()> wakeWorkers)
     : startEvent(hub),
       stopEvent(hub),
       idleEvent(hub),
@@ -65,7 +65,8 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       stats_(stats),
       setup_(setup),
       recordMutex_(recordMutex),
-      progressRow_(progressRow) {
+      progressRow_(progressRow),
+      wakeWorkers_(std::move(wakeWorkers)) {
     thumbnail_.maxWidth = setup.settings.thumbWidth - 10;
     thumbnail_.maxHeight = setup.settings.thumbHeight - 10;
 }
@@ -251,6 +252,7 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
                                     static_cast<size_t>(received), currentAddress_,
                                     link.description, link.taskId, link.level, scripts_);
             stats_.pagesDownloaded += 1;
+            if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
             return AfterLink(link);
         }
 

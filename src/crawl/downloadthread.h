@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,8 +32,11 @@ public:
     // How long a worker waits for its turn to hand a picture over.
     static constexpr std::chrono::milliseconds kRecordWait{60000};
 
+    // wakeWorkers sets every worker's start event: called when a page queued new links, so
+    // that idle workers take them at once rather than at their next look at the store.
     CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
-                    std::timed_mutex& recordMutex, ProgressRow* progressRow);
+                    std::timed_mutex& recordMutex, ProgressRow* progressRow,
+                    std::function<void()> wakeWorkers);
     ~CDownloadThread();
     CDownloadThread(const CDownloadThread&) = delete;
     CDownloadThread& operator=(const CDownloadThread&) = delete;
@@ -99,6 +103,7 @@ private:
     const CrawlSetup& setup_;
     std::timed_mutex& recordMutex_;
     ProgressRow* progressRow_;
+    std::function<void()> wakeWorkers_;
     CXInternet transfer_;
     TransferFetcher scriptFetcher_{transfer_};
     StoreSink linkSink_{*this};
