@@ -91,6 +91,33 @@ bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
     return true;
 }
 
+bool CopyFileReplacing(const std::string& from, const std::string& to, unsigned mode) {
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) return false;
+    CReplacementFile copy;
+    bool ok = copy.Begin(to, mode);
+    std::vector<uint8_t> buffer(size_t{1} << 20);
+    while (ok) {
+        const ssize_t n = ::read(source, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = copy.Write(std::span(buffer.data(), static_cast<size_t>(n)));
+    }
+    ::close(source);
+    if (!ok) return false;
+    const int fd = copy.Commit();
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool RenameReplacing(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    SyncFolderOf(to);
+    return true;
+}
+
 bool WriteAllAt(int fd, std::span<const uint8_t> bytes, int64_t offset) {
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));

@@ -42,6 +42,15 @@ private:
 [[nodiscard]] bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes,
                                       unsigned mode = 0644);
 
+// Copies a file's whole content safely over another (CReplacementFile): the target is either
+// the old file or a complete, flushed copy. False when either file cannot be used.
+[[nodiscard]] bool CopyFileReplacing(const std::string& from, const std::string& to,
+                                     unsigned mode = 0644);
+
+// Renames from over to (a file in the same folder) and flushes the folder, so that the new
+// name survives a crash. False when the rename fails; both files are then as they were.
+[[nodiscard]] bool RenameReplacing(const std::string& from, const std::string& to);
+
 // Writes all bytes at a position, retrying short writes. False on any failure.
 [[nodiscard]] bool WriteAllAt(int fd, std::span<const uint8_t> bytes, int64_t offset);
 
