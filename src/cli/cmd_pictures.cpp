@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/picturevalue.h"
 #include "cli/projectaccess.h"
 #include "common/fileio.h"
 #include "common/fixedtext.h"
@@ -34,42 +34,6 @@ int ParseSortKey(const std::string& text) {
     }
     if (text == "dpi") return kSortByDefinition;
     return static_cast<int>(ParseNumber(text, kSortByName, kSortByDefinition, "--sort"));
-}
-
-std::string TimeText(int32_t seconds) {
-    const std::time_t when = seconds;
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
-Value RowValue(const PictureRecord& row, bool json) {
-    const auto time = [json](int32_t seconds) {
-        return json ? Value(seconds) : Value(TimeText(seconds));
-    };
-    Value v;
-    v.Add("pictureId", row.pictureId);
-    v.Add("taskId", row.taskId);
-    v.Add("state", static_cast<int>(row.state));
-    v.Add("fileName", std::string(GetText(row.fileName)));
-    v.Add("savedName", std::string(GetText(row.savedName)));
-    v.Add("notes", std::string(GetText(row.notes)));
-    v.Add("url", row.url);
-    v.Add("nameKey", std::string(GetText(row.nameKey)));
-    v.Add("type", static_cast<int>(row.type));
-    v.Add("typeName", std::string(PictureTypeName(row.type)));
-    v.Add("size", row.size);
-    v.Add("width", row.width);
-    v.Add("height", row.height);
-    v.Add("dpi", row.dpi);
-    v.Add("colorDepth", static_cast<int>(row.colorDepth));
-    v.Add("frames", static_cast<int>(row.frames));
-    v.Add("created", time(row.created));
-    v.Add("downloaded", time(row.downloaded));
-    v.Add("thumbOffset", row.thumbOffset);
-    v.Add("filePos", row.filePos);
-    return v;
 }
 
 int32_t ParseId(const std::string& text) {
@@ -161,7 +125,7 @@ int RunPictures(CArgs& args) {
     rows.FetchPage(filter, perPage, current);
 
     Value::Array list;
-    for (const PictureRecord& row : rows.page()) list.push_back(RowValue(row, json));
+    for (const PictureRecord& row : rows.page()) list.push_back(PictureRowValue(row, json));
     Value result;
     result.Add("task", filter);
     result.Add("sort", kSortNames[key - 1]);
@@ -182,7 +146,7 @@ int RunPicture(CArgs& args) {
     const int32_t id = ParseId(words[1]);
     CProjectFile project;
     OpenProject(project, words[0], password);
-    Print(RowValue(FindPicture(project, id), json), json);
+    Print(PictureRowValue(FindPicture(project, id), json), json);
     return 0;
 }
 

@@ -5,7 +5,7 @@
 
 namespace snap::cli {
 
-// One verb of the tool. run returns the exit status (0 done, 1 failed); it throws UsageError
+// One verb of the tool. run returns the exit status (0 done, 1 failed, 3 cancelled); it throws UsageError
 // for a wrong command line and Failure for a command that could not be done.
 struct Command {
     const char* verb;
@@ -34,5 +34,8 @@ int RunNotes(CArgs& args);
 int RunThumbnailOf(CArgs& args);
 int RunThumbnail(CArgs& args);
 int RunCrawl(CArgs& args);
+int RunMaintain(CArgs& args);
+int RunReport(CArgs& args);
+int RunSearch(CArgs& args);
 
 }  // namespace snap::cli

@@ -81,6 +81,20 @@ const Command kCommands[] = {
     {"thumbnail-of", "thumbnail-of FILE.SGP ID --out PATH  (the stored JPEG thumbnail)\n"
      "  (every picture verb also takes --password PW for a protected project)",
      RunThumbnailOf},
+    {"maintain",
+     "maintain FILE.SGP rebuild-thumbnails|optimize-thumbnails|optimize-data [--password PW]\n"
+     "  rewrites the picture and thumbnail databases; Ctrl-C cancels (exit 3)",
+     RunMaintain},
+    {"report",
+     "report FILE.SGP [--open] [--password PW]  (writes Report.htm and prints its path)\n"
+     "report FILE.SGP --summary [--json] [--password PW]",
+     RunReport},
+    {"search",
+     "search FILE.SGP [--url TERMS] [--notes TERMS] [--profile ID] [--created-after DATE]\n"
+     "    [--created-before DATE] [--downloaded-after DATE] [--downloaded-before DATE]\n"
+     "    [--only-checked] [--json] [--password PW]\n"
+     "  TERMS: words separated by \";\", any one of which must occur; DATE: YYYY-MM-DD",
+     RunSearch},
 };
 
 void PrintUsage(FILE* to) {
