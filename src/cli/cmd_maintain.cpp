@@ -54,10 +54,18 @@ int RunMaintain(CArgs& args) {
     sigemptyset(&action.sa_mask);
     struct sigaction previous {};
     ::sigaction(SIGINT, &action, &previous);
+    // Ctrl-C must work even when we were started with SIGINT blocked; an interrupt already
+    // pending is delivered here and cancels the run before its first row.
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigset_t previousMask;
+    ::sigprocmask(SIG_UNBLOCK, &interrupt, &previousMask);
     CInterruptibleProgress progress;
     const MaintenanceResult result = RunMaintenance(kind, project.pictures, progress,
                                                     settings.thumbWidth - 10,
                                                     settings.thumbHeight - 10);
+    ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     ::sigaction(SIGINT, &previous, nullptr);
 
     switch (result.code) {
