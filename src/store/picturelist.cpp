@@ -330,6 +330,14 @@ std::vector<PictureRecord> CPictureList::AllRows() const {
     return result;
 }
 
+size_t CPictureList::VisitRows(size_t begin, size_t end,
+                               const std::function<void(const PictureRecord&)>& visit) const {
+    std::lock_guard rows(lock_);
+    end = std::min(end, order_.size());
+    for (size_t i = begin; i < end; ++i) visit(At(i));
+    return end > begin ? end - begin : 0;
+}
+
 size_t CPictureList::size() const {
     std::lock_guard rows(lock_);
     return order_.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -82,6 +83,11 @@ class CPictureList {
     [[nodiscard]] std::vector<PictureRecord> TaskRows(int32_t taskId) const;
     // Every row, deleted ones included, in list order.
     [[nodiscard]] std::vector<PictureRecord> AllRows() const;
+    // Calls visit for the rows at list positions begin to end - 1 (deleted ones included, the
+    // range cut to the list), in list order, all under the rows lock; returns how many it
+    // visited. visit must not use this list. Lets a long walk see rows without copying them.
+    size_t VisitRows(size_t begin, size_t end,
+                     const std::function<void(const PictureRecord&)>& visit) const;
 
     [[nodiscard]] size_t size() const;
     [[nodiscard]] bool stale() const;

@@ -8,6 +8,9 @@
 namespace snap {
 namespace {
 
+// Rows decided under one hold of the rows lock.
+constexpr size_t kSearchBlockRows = 4096;
+
 // Lowers text into scratch (A to Z only, as every address comparison of the program).
 std::string_view LowerInto(std::string_view text, std::string& scratch) {
     scratch.assign(text);
@@ -133,16 +136,26 @@ bool CPictureSearch::Decide(const PictureRecord& row, std::string& scratch) cons
 
 bool CPictureSearch::Run(CPictureBase& base, CRowProgress& progress) const {
     base.searchResults.Clear();
-    const std::vector<PictureRecord> rows = base.rows.AllRows();
-    progress.SetTotal(static_cast<int64_t>(rows.size()));
+    progress.SetTotal(static_cast<int64_t>(base.rows.size()));
     std::vector<PictureRecord> found;
+    std::vector<uint8_t> decisions;
     std::string scratch;
-    for (const PictureRecord& row : rows) {
-        progress.Poll();
-        if (progress.cancelled()) return false;
-        const bool match = Decide(row, scratch);
-        if (match) found.push_back(row);
-        progress.Step(match);
+    // Rows are decided a block at a time under the rows lock, without copying the ones that
+    // do not match; the progress hooks run outside the lock, once per row.
+    for (size_t start = 0;; start += kSearchBlockRows) {
+        decisions.clear();
+        const size_t visited =
+            base.rows.VisitRows(start, start + kSearchBlockRows, [&](const PictureRecord& row) {
+                const bool match = Decide(row, scratch);
+                decisions.push_back(match ? 1 : 0);
+                if (match) found.push_back(row);
+            });
+        if (visited == 0) break;
+        for (const uint8_t match : decisions) {
+            progress.Poll();
+            if (progress.cancelled()) return false;
+            progress.Step(match != 0);
+        }
     }
     base.searchResults.Assign(std::move(found));
     return true;

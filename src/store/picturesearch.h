@@ -63,8 +63,8 @@ public:
     // copies of the matches, in that order. Returns true when done, false when cancelled: the
     // result set is then empty.
     //
-    // Threads: the caller's; the rows are copied under the rows lock before the walk, so the
-    // database stays usable from other threads meanwhile.
+    // Threads: the caller's. The rows lock is held for a block of rows at a time and never
+    // while the progress hooks run, so the database stays usable from other threads.
     bool Run(CPictureBase& base, CRowProgress& progress) const;
 
 private:
