@@ -146,7 +146,7 @@ void BM_OptimizeProjectData50k(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kRows) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OptimizeProjectData50k)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimizeProjectData50k)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
