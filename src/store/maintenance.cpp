@@ -19,7 +19,6 @@
 #include "picture/jpegcodec.h"
 #include "picture/thumbnail.h"
 #include "store/picturerecord.h"
-#include "store/records.h"
 
 namespace snap {
 namespace {
@@ -93,8 +92,8 @@ struct RunFiles {
     CTempWriter pictures;
     CTempWriter thumbnails;
 
-    // Appends a thumbnail entry and returns its offset, or 0 when none was written because
-    // its offset would not fit a record; false only when the write failed.
+    // Appends a thumbnail entry and sets offset to it, or to 0 when none was written because
+    // the offset would not fit a record; false only when the write failed.
     [[nodiscard]] bool WriteEntry(std::span<const uint8_t> jpeg, int32_t& offset) {
         offset = 0;
         const int64_t at = thumbnails.position();
@@ -155,24 +154,28 @@ Paths PathsOf(const CPictureBase& base) {
     return files.pictures.Write(header) && files.thumbnails.Write(thumbHeader);
 }
 
+enum class Replaced { kNothing, kOne, kBoth };
+
 // Puts the finished temporary files in place of the databases, in the order of the kind.
 // Each is renamed over its database only once it is wholly on disk, so a database is always
 // either the old file or the new one; a failure is reported, never taken for success.
-[[nodiscard]] bool Replace(MaintenanceKind kind, const Paths& p, RunFiles& files) {
-    if (!files.pictures.Finish() || !files.thumbnails.Finish()) return false;
-    if (kind == MaintenanceKind::kOptimizeProjectData) {
-        if (!CopyFileReplacing(p.pictureBase, p.backup)) return false;
-        if (!RenameReplacing(p.thumbnailTemp, p.thumbnailBase)) return false;
-        files.thumbnails.Release();
-        if (!RenameReplacing(p.pictureTemp, p.pictureBase)) return false;
-        files.pictures.Release();
-        return true;
+[[nodiscard]] Replaced Replace(MaintenanceKind kind, const Paths& p, RunFiles& files) {
+    if (!files.pictures.Finish() || !files.thumbnails.Finish()) return Replaced::kNothing;
+    const bool dataFirst = kind != MaintenanceKind::kOptimizeProjectData;
+    if (!dataFirst && !CopyFileReplacing(p.pictureBase, p.backup)) return Replaced::kNothing;
+    CTempWriter& first = dataFirst ? files.pictures : files.thumbnails;
+    CTempWriter& second = dataFirst ? files.thumbnails : files.pictures;
+    if (!RenameReplacing(dataFirst ? p.pictureTemp : p.thumbnailTemp,
+                         dataFirst ? p.pictureBase : p.thumbnailBase)) {
+        return Replaced::kNothing;
     }
-    if (!RenameReplacing(p.pictureTemp, p.pictureBase)) return false;
-    files.pictures.Release();
-    if (!RenameReplacing(p.thumbnailTemp, p.thumbnailBase)) return false;
-    files.thumbnails.Release();
-    return true;
+    first.Release();
+    if (!RenameReplacing(dataFirst ? p.thumbnailTemp : p.pictureTemp,
+                         dataFirst ? p.thumbnailBase : p.pictureBase)) {
+        return Replaced::kOne;
+    }
+    second.Release();
+    return Replaced::kBoth;
 }
 
 // The frame the three commands share: temporary files, headers, every row through step with
@@ -206,12 +209,17 @@ MaintenanceResult RunRows(MaintenanceKind kind, CPictureBase& base, CRowProgress
         progress.Step(old.state != kPictureDeleted);
     }
     // The databases are renamed over while still open: on Linux the open files keep their old
-    // content, so a failed replacement leaves the database working as it was. After success
-    // it is closed, so that nothing is written into the replaced files.
-    if (!Replace(kind, p, files)) return result;
+    // content, so a replacement that failed before any rename leaves the database working as
+    // it was. Once a file was replaced the database is closed, so that nothing is written into
+    // a file no longer in the folder, and the caller must reopen the project.
+    const Replaced replaced = Replace(kind, p, files);
+    if (replaced == Replaced::kNothing) return result;
     base.Close();
-    result.code = kMaintenanceDone;
-    result.count = count;
+    result.reopen = true;
+    if (replaced == Replaced::kBoth) {
+        result.code = kMaintenanceDone;
+        result.count = count;
+    }
     return result;
 }
 

@@ -15,7 +15,8 @@ namespace snap {
 // and leaves the databases as they were; the database stays open and usable.
 //
 // After a run that returns kMaintenanceDone the database is closed (its rows emptied): the
-// caller reopens the project so that every row and view reads the new files.
+// caller reopens the project so that every row and view reads the new files. The same holds
+// for the rare failure after one file was already replaced (`reopen` says so).
 //
 // Threads: runs on the caller's thread; progress hooks are called there. The database's own
 // locks are taken as its operations need them; no crawl may run meanwhile.
@@ -35,6 +36,8 @@ struct MaintenanceResult {
     int code = kMaintenanceFailed;
     // Thumbnails rebuilt, thumbnails saved, or records saved (by kind).
     int64_t count = 0;
+    // The database was closed because its files were replaced: reopen the project.
+    bool reopen = false;
 };
 
 // Temporary and backup files of the runs, in the folder of "SnapInfo.dat".

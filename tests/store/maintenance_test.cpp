@@ -174,6 +174,7 @@ TEST_F(MaintenanceTest, OptimizeProjectDataDropsDeletedRowsAndUnusedThumbnails) 
     EXPECT_EQ(progress.accepted(), 4);
     EXPECT_EQ(progress.rejected(), 1);
     EXPECT_EQ(progress.percent(), 100);
+    EXPECT_TRUE(result.reopen);
     EXPECT_FALSE(base.isOpen());  // the caller reopens the project
 
     const std::vector<uint8_t> written = test::ReadBytes(dir.File(CPictureBase::kFileName));
@@ -253,7 +254,9 @@ TEST_F(MaintenanceTest, CancelOrAFailingWriteLeavesTheDatabasesAsTheyWere) {
           MaintenanceKind::kOptimizeProjectData}) {
         SCOPED_TRACE(static_cast<int>(kind));
         CCancelAt cancel(3);
-        EXPECT_EQ(Run(kind, cancel).code, kMaintenanceCancelled);
+        const MaintenanceResult cancelled = Run(kind, cancel);
+        EXPECT_EQ(cancelled.code, kMaintenanceCancelled);
+        EXPECT_FALSE(cancelled.reopen);
         EXPECT_EQ(cancel.items(), 2);
         ExpectDatabasesUntouched();
         ASSERT_EQ(base.Open(dir.File(CPictureBase::kFileName)), 1);
@@ -266,6 +269,7 @@ TEST_F(MaintenanceTest, CancelOrAFailingWriteLeavesTheDatabasesAsTheyWere) {
             full = Run(kind, progress);
         }
         EXPECT_EQ(full.code, kMaintenanceFailed);
+        EXPECT_FALSE(full.reopen);
         ExpectDatabasesUntouched();
         ASSERT_EQ(base.Open(dir.File(CPictureBase::kFileName)), 1);
         pictureFile = test::ReadBytes(dir.File(CPictureBase::kFileName));
@@ -292,6 +296,22 @@ TEST_F(MaintenanceTest, PlantedTemporaryNamesRedirectNothing) {
     EXPECT_EQ(test::ReadBytes(dir.File(CPictureBase::kFileName)), pictureFile);
     EXPECT_EQ(test::ReadBytes(dir.File(CThumbnailBase::kFileName)), thumbs);
     EXPECT_FALSE(fs::exists(dir.File(kPictureTempName)));
+}
+
+TEST_F(MaintenanceTest, AFailureAfterOneFileWasReplacedClosesTheDatabase) {
+    // Rebuild renames the picture database first; the thumbnail file's name is now taken by a
+    // folder, so the second rename fails.
+    fs::remove(dir.File(CThumbnailBase::kFileName));
+    fs::create_directory(dir.File(CThumbnailBase::kFileName));
+    test::WriteBytes(dir.File(CThumbnailBase::kFileName) + "/inside", {1});
+    CRowProgress progress;
+    const MaintenanceResult result = Run(MaintenanceKind::kRebuildThumbnails, progress);
+    EXPECT_EQ(result.code, kMaintenanceFailed);
+    EXPECT_TRUE(result.reopen);
+    EXPECT_FALSE(base.isOpen());
+    EXPECT_EQ(RowsOnDisk().size(), 5u);  // the new, complete picture database
+    EXPECT_FALSE(fs::exists(dir.File(kPictureTempName)));
+    EXPECT_FALSE(fs::exists(dir.File(kThumbnailTempName)));
 }
 
 TEST(MaintenanceEmptyTest, AProjectWithoutPicturesGetsHeadersOnly) {
