@@ -57,7 +57,7 @@ CCrawlMonitor::~CCrawlMonitor() {
 int CCrawlMonitor::StartCrawl(int wanted, CrawlSetup setup) {
     const int workers = std::min(std::max(wanted, 1), CCtrlThread::kMaxWorkers);
     setup_ = std::move(setup);
-    if (links.OpenLog(setup_.pictureFolder + "Project.log") == 0 && !listener_.ContinueWithoutLog()) {
+    if (links.OpenLog(setup_.pictureFolder + CErrorLog::kFileName) == 0 && !listener_.ContinueWithoutLog()) {
         return 0;
     }
     state_ = MonitorState::Running;

@@ -20,6 +20,9 @@ public:
     CErrorLog& operator=(const CErrorLog&) = delete;
     ~CErrorLog() { CloseLog(); }
 
+    // The log's name in the project folder.
+    static constexpr const char* kFileName = "Project.log";
+
     // Creates the file afresh with its header. 1, or 0 when it cannot be created.
     [[nodiscard]] int OpenLog(const std::string& path);
     // Writes one row for a failed link; 1 when a row was written, 0 for the redirects 301 to

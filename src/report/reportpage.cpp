@@ -173,7 +173,7 @@ std::string BuildReportPage(const ProjectSummary& summary, const std::vector<Err
 std::optional<std::string> WriteReportPage(const CProjectFile& project) {
     const std::string folder = project.folder();
     if (folder.empty()) return std::nullopt;
-    const auto rows = ReadErrorLog(folder + kErrorLogFileName, kMaxErrorLogBytes);
+    const auto rows = ReadErrorLog(folder + CErrorLog::kFileName, kMaxErrorLogBytes);
     const std::string page =
         BuildReportPage(SummarizeProject(project), rows ? *rows : std::vector<ErrorLogRow>{});
     const std::string path = folder + kReportFileName;

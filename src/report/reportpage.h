@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crawl/errorlog.h"
 #include "crawl/errorlogrows.h"
 #include "report/projectsummary.h"
 #include "store/projectfile.h"
@@ -12,7 +13,6 @@
 namespace snap {
 
 inline constexpr const char* kReportFileName = "Report.htm";
-inline constexpr const char* kErrorLogFileName = "Project.log";
 // "Can't create report.htm": the page could not be written.
 inline constexpr const char* kReportFailureText = "Can't create report.htm";
 // Largest error log read into the page.
