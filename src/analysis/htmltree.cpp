@@ -48,7 +48,8 @@ std::string TagName(const GumboElement& element) {
     gumbo_tag_from_original_text(&original);
     std::string name(original.data ? original.data : "", original.data ? original.length : 0);
     for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return name.empty() ? std::string("unknown") : name;
+    if (name.empty()) name = "unknown";
+    return name;
 }
 
 struct Pending {
