@@ -18,26 +18,6 @@
 namespace snap {
 namespace {
 
-// The picture types a worker records; anything else the profile lets through is only counted
-// as handled.
-bool IsRecordedType(ImageType type) {
-    switch (type) {
-        case ImageType::Jpeg:
-        case ImageType::Gif:
-        case ImageType::Bmp:
-        case ImageType::Png:
-        case ImageType::Pcx:
-        case ImageType::Tiff:
-        case ImageType::Mov:
-        case ImageType::Avi:
-        case ImageType::Mpeg:
-        case ImageType::Asf:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Workers run just below normal priority so the user interface stays responsive.
 void LowerThreadPriority() {
     (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 1);
@@ -242,7 +222,7 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         const bool passes = PassesProfile(info, transfer_.profileLimits);
         const bool clean = transfer_.lastError() == 0;
         if (complete && info.type != ImageType::Page && passes && clean) {
-            if (IsRecordedType(info.type)) return Picture(link, received);
+            if (IsStoredPictureType(info.type)) return Picture(link, received);
             return AfterLink(link);
         }
         if (complete && info.type == ImageType::Page && clean) {

@@ -20,25 +20,6 @@
 namespace snap {
 namespace {
 
-// The types whose pictures are written to files. RealMedia is recognised but never stored.
-bool IsSavedType(ImageType type) {
-    switch (type) {
-        case ImageType::Jpeg:
-        case ImageType::Gif:
-        case ImageType::Bmp:
-        case ImageType::Png:
-        case ImageType::Pcx:
-        case ImageType::Tiff:
-        case ImageType::Mov:
-        case ImageType::Avi:
-        case ImageType::Mpeg:
-        case ImageType::Asf:
-            return true;
-        default:
-            return false;
-    }
-}
-
 uint32_t SizeField(int64_t size) {
     return static_cast<uint32_t>(std::clamp<int64_t>(size, 0, 0xFFFFFFFFLL));
 }
@@ -186,7 +167,7 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
     const std::string_view name = LinkFileName(urlRecord_.object);
     imageInfo_.fileSize = SizeField(pictureSize);
     (void)imageInfo_.InspectHeader(name, std::span<const uint8_t>(buffer_.get(), count));
-    if (!IsSavedType(imageInfo_.type)) return 0;
+    if (!IsStoredPictureType(imageInfo_.type)) return 0;
     if (!PassesProfile(imageInfo_, profileLimits)) return -3;
     if (r.fd >= 0 || imageInfo_.storageName.size() <= 10) return 0;
     if (pictureBase) {

@@ -147,6 +147,24 @@ Reader ReaderFor(Sniffed sniffed) {
 
 }  // namespace
 
+bool IsStoredPictureType(ImageType type) {
+    switch (type) {
+        case ImageType::Jpeg:
+        case ImageType::Gif:
+        case ImageType::Bmp:
+        case ImageType::Png:
+        case ImageType::Pcx:
+        case ImageType::Tiff:
+        case ImageType::Mov:
+        case ImageType::Avi:
+        case ImageType::Mpeg:
+        case ImageType::Asf:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string_view ImageTypeName(ImageType type) {
     const TypeInfo* info = FindType(type);
     return info ? info->name : "Unrecognised";

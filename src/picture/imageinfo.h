@@ -28,6 +28,10 @@ enum class ImageType : uint16_t {
     Page = 20020,  // not a picture: a page or other document
 };
 
+// The types whose pictures are written to files and recorded: every picture and video type
+// but RealMedia, which is recognised and never stored.
+[[nodiscard]] bool IsStoredPictureType(ImageType type);
+
 // "Jpeg", "Gif", ... as the enumerators are named.
 [[nodiscard]] std::string_view ImageTypeName(ImageType type);
 
