@@ -16,6 +16,7 @@
 
 #include "common/bytes.h"
 #include "common/fixedtext.h"
+#include "processstatus.h"
 #include "store/picturebase.h"
 
 namespace {
@@ -111,26 +112,17 @@ snap::CPictureBase& OpenedBase() {
     return *base;
 }
 
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-    }
-    return 0;
-}
-
 // Memory per row: resident memory after the open, and the peak during it, over the rows.
 void BM_MemoryPerRow(benchmark::State& state) {
     const std::string path = Shared().path;
     for (auto _ : state) {
         ::malloc_trim(0);
         { std::ofstream("/proc/self/clear_refs") << "5"; }  // resets the peak
-        const long before = StatusKb("VmRSS:");
+        const long before = snap::bench::StatusKilobytes("VmRSS:");
         snap::CPictureBase base;
         if (!base.Open(path)) state.SkipWithError("open failed");
-        const long after = StatusKb("VmRSS:");
-        const long peak = StatusKb("VmHWM:");
+        const long after = snap::bench::StatusKilobytes("VmRSS:");
+        const long peak = snap::bench::StatusKilobytes("VmHWM:");
         state.counters["rows"] = static_cast<double>(base.rows.size());
         state.counters["resident_bytes_per_row"] = double(after - before) * 1024.0 / kRows;
         state.counters["peak_bytes_per_row"] = double(peak - before) * 1024.0 / kRows;

@@ -5,14 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include <QCoreApplication>
 
 #include "analysis/analystwin.h"
+#include "processstatus.h"
 
 namespace {
+
+using snap::bench::ResidentKilobytes;
 
 class NullSink : public snap::CLinkSink {
   public:
@@ -61,15 +63,6 @@ std::string LegacyGallery() {
         "type=\"hidden\" "
         "name=\"id\" value=\"42\"><input type=\"submit\" value=\"Vote\"></form>\n</body></html>\n";
     return page;
-}
-
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
 }
 
 // The whole analysis of a worker (HTML pass, then script pass) with the worker's engine reused.

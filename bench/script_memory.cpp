@@ -6,7 +6,6 @@
 //   script_memory [PAGES]
 
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,8 +13,11 @@
 #include <QCoreApplication>
 
 #include "analysis/analystwin.h"
+#include "processstatus.h"
 
 namespace {
+
+using snap::bench::ResidentKilobytes;
 
 class CountingSink : public snap::CLinkSink {
   public:
@@ -25,15 +27,6 @@ class CountingSink : public snap::CLinkSink {
     }
     long count = 0;
 };
-
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 const std::vector<std::string> kMarkup = {
     "<a href=\"p{n}.htm\">Page {n}</a>",

@@ -96,11 +96,8 @@ bool CCrawlConsole::ResumePausedCrawl() {
 }
 
 void CCrawlConsole::SetTotal(int64_t total) {
-    loadTotal_ = total;
     if (!quiet_) std::fprintf(messages_, "Loading paused links... (%lld)\n", static_cast<long long>(total));
 }
-
-void CCrawlConsole::Report(bool valid) { (valid ? loadValid_ : loadFiltered_) += 1; }
 
 bool CCrawlConsole::Cancelled() { return CStopSignals::count() > 0; }
 

@@ -57,7 +57,7 @@ public:
 
     // CPauseLoad
     void SetTotal(int64_t total) override;
-    void Report(bool valid) override;
+    void Report(bool) override {}
     bool Cancelled() override;
 
 private:
@@ -75,9 +75,6 @@ private:
     std::atomic<bool> ended_{false};
     std::atomic<bool> pauseRequested_{false};
     MonitorState endedHow_ = MonitorState::Idle;
-    int64_t loadTotal_ = 0;
-    int64_t loadValid_ = 0;
-    int64_t loadFiltered_ = 0;
 };
 
 // Turns SIGINT and SIGTERM into counted requests for the crawl's main loop; restores the old

@@ -4,7 +4,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <vector>
 
 #include "analysis/analystwin.h"
 #include "common/fixedtext.h"
@@ -29,10 +28,10 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(const s
                                                                         const std::string& referrer) {
     std::string address = url;
     if (transfer_.Connect(address, referrer) != 0) return std::nullopt;
-    std::vector<uint8_t> text(CXInternet::kMaxFill);
-    const int64_t count = transfer_.FetchToMemory(text, {});
+    text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
+    const int64_t count = transfer_.FetchToMemory(text_, {});
     if (count <= 0) return std::string();
-    return std::string(reinterpret_cast<const char*>(text.data()), static_cast<size_t>(count));
+    return std::string(reinterpret_cast<const char*>(text_.data()), static_cast<size_t>(count));
 }
 
 CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats,

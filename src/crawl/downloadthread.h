@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "analysis/linksink.h"
 #include "crawl/crawlevents.h"
@@ -75,6 +76,7 @@ private:
 
     private:
         CXInternet& transfer_;
+        std::vector<uint8_t> text_;
     };
 
     void Run();

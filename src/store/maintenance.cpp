@@ -143,15 +143,8 @@ Paths PathsOf(const CPictureBase& base) {
 }
 
 [[nodiscard]] bool WriteHeaders(RunFiles& files, int32_t pictureCount, uint32_t thumbnailCount) {
-    std::array<uint8_t, CPictureBase::kHeaderSize> header{};
-    std::memcpy(header.data(), "SGD0110", 7);
-    StoreLE<int32_t>(header, 7, pictureCount);
-    StoreLE<int32_t>(header, 11, CPictureBase::kRecordSize);
-    StoreLE<int32_t>(header, 15, CPictureBase::kHeaderSize);
-    std::array<uint8_t, CThumbnailBase::kHeaderSize> thumbHeader{};
-    std::memcpy(thumbHeader.data(), "TND0110", 7);
-    StoreLE<uint32_t>(thumbHeader, 7, thumbnailCount);
-    return files.pictures.Write(header) && files.thumbnails.Write(thumbHeader);
+    return files.pictures.Write(PictureBaseHeader(pictureCount)) &&
+           files.thumbnails.Write(ThumbnailBaseHeader(thumbnailCount));
 }
 
 enum class Replaced { kNothing, kOne, kBoth };

@@ -118,6 +118,15 @@ bool CPictureBase::HoldsPictureNamed(std::string_view name) const {
     return names_.count(*key) != 0;
 }
 
+std::array<uint8_t, 19> PictureBaseHeader(int32_t pictureCount) {
+    std::array<uint8_t, CPictureBase::kHeaderSize> header{};
+    std::memcpy(header.data(), kMagic, 7);
+    StoreLE<int32_t>(header, 7, pictureCount);
+    StoreLE<int32_t>(header, 11, CPictureBase::kRecordSize);
+    StoreLE<int32_t>(header, 15, CPictureBase::kHeaderSize);
+    return header;
+}
+
 bool CPictureBase::ClaimPictureName(std::string_view name) {
     const auto key = KeyOf(name);
     if (!key) return true;  // nothing to compare: never a duplicate
@@ -183,11 +192,7 @@ int CPictureBase::Create(const std::string& newPath) {
         lastError = kErrOpenFile;
         return 0;
     }
-    std::array<uint8_t, kHeaderSize> header{};
-    std::memcpy(header.data(), kMagic, 7);
-    StoreLE<int32_t>(header, 7, 0);
-    StoreLE<int32_t>(header, 11, kRecordSize);
-    StoreLE<int32_t>(header, 15, kHeaderSize);
+    const auto header = PictureBaseHeader(0);
     if (!WriteAllAt(fd_, header, 0) || !FlushPictureFile()) {
         lastError = kErrWrite;
         CloseFiles();

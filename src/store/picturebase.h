@@ -24,6 +24,9 @@ namespace snap {
 // Checks the 19-byte header of a picture database image: 0 when it is one (pictureCount is
 // then set), 11002 when the magic is wrong, 11003 when the sizes are not 436 and 19.
 [[nodiscard]] int ReadPictureBaseHeader(std::span<const uint8_t> bytes, int32_t& pictureCount);
+// The 19-byte header of a picture database holding pictureCount as its largest picture id.
+[[nodiscard]] std::array<uint8_t, 19> PictureBaseHeader(int32_t pictureCount);
+
 // Appends the rows of the whole records in bytes, whose first byte lies at file offset
 // firstPos; a partial record at the end is ignored. Returns the number of rows appended.
 size_t AppendPictureRows(std::span<const uint8_t> bytes, int64_t firstPos,

@@ -61,10 +61,15 @@ std::shared_ptr<ThumbnailHolder> DecodeThumbnail(std::span<const uint8_t> jpeg,
     return holder;
 }
 
-bool CThumbnailBase::WriteHeader() {
-    std::array<uint8_t, kHeaderSize> header{};
+std::array<uint8_t, 11> ThumbnailBaseHeader(uint32_t count) {
+    std::array<uint8_t, CThumbnailBase::kHeaderSize> header{};
     std::memcpy(header.data(), kMagic, 7);
     StoreLE<uint32_t>(header, 7, count);
+    return header;
+}
+
+bool CThumbnailBase::WriteHeader() {
+    const auto header = ThumbnailBaseHeader(count);
     return WriteAllAt(fd_, header, 0) && ::fdatasync(fd_) == 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ struct ThumbnailHolder {
     std::string savedName;
     std::string fileName;
 };
+
+// The 11-byte header of a thumbnail database with the given count.
+[[nodiscard]] std::array<uint8_t, 11> ThumbnailBaseHeader(uint32_t count);
 
 // The JPEG bytes of the entry whose length word lies at offset in an image of a whole
 // thumbnail file. Nothing when offset is below the header, or the length word or the bytes

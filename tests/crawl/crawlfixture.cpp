@@ -2,17 +2,16 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "common/fixedtext.h"
+#include "crawl/errorlog.h"
+#include "crawl/errorlogrows.h"
 
 namespace snap::test {
 
 ProgressRow* CTestCrawlFront::AddConnectionRow() {
     rows_.push_back(std::make_unique<Row>());
-    rowsMade += 1;
     return rows_.back().get();
 }
 
@@ -101,37 +100,10 @@ std::multiset<std::string> CrawlFixture::RecordedNames() {
 }
 
 std::vector<std::string> CrawlFixture::LogRows() const {
-    std::ifstream file(project.folder() + "Project.log", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
     std::vector<std::string> rows;
-    const std::string all = text.str();
-    // Rows start with CR LF; fields are quoted: "URL","Type","Time","Error","Level","Referrer".
-    size_t at = all.find("\r\n");
-    while (at != std::string::npos) {
-        const size_t next = all.find("\r\n", at + 2);
-        const std::string row = all.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
-        std::vector<std::string> fields;
-        for (size_t i = 0; i < row.size();) {
-            if (row[i] != '"') break;
-            std::string field;
-            size_t j = i + 1;
-            for (; j < row.size(); ++j) {
-                if (row[j] == '"' && j + 1 < row.size() && row[j + 1] == '"') {
-                    field += '"';
-                    ++j;
-                } else if (row[j] == '"') {
-                    break;
-                } else {
-                    field += row[j];
-                }
-            }
-            fields.push_back(field);
-            i = j + 2;  // past the closing quote and the comma
-        }
-        if (fields.size() >= 4) rows.push_back(fields[0] + "," + fields[3]);
-        at = next;
-    }
+    const auto log = ReadErrorLog(project.folder() + CErrorLog::kFileName, 1 << 20);
+    if (!log) return rows;
+    for (const ErrorLogRow& row : *log) rows.push_back(row.url + "," + row.error);
     return rows;
 }
 

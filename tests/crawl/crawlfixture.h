@@ -32,7 +32,6 @@ public:
     std::atomic<bool> ended{false};
     std::atomic<bool> pauseRequested{false};
     MonitorState endedHow = MonitorState::Idle;
-    size_t rowsMade = 0;
 
     ProgressRow* AddConnectionRow() override;
     void RemoveConnectionRows() override { rows_.clear(); }
