@@ -85,10 +85,6 @@ void CDownloadThread::PrepareTransfer() {
     ConfigureTransfer(transfer_, setup_.settings, setup_.insecureTls, setup_.cookies);
     transfer_.pictureBase = setup_.pictureBase;
     transfer_.byteCounter = &stats_.bytesInInterval;
-    // Transfers broken off by a stop are expected: only other failures are explained.
-    transfer_.diagnostics = [this, explain = std::move(transfer_.diagnostics)](std::string_view text) {
-        if (!stopFlag && explain) explain(text);
-    };
     // A failure shows later as connection failures of every link.
     (void)transfer_.OpenInternet(setup_.pictureFolder);
     auto analyst = std::make_unique<CAnalystWin>(linkSink_, &scriptFetcher_);

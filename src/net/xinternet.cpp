@@ -104,6 +104,11 @@ struct XInternetCallbacks {
 CXInternet::CXInternet()
     : diagnostics(&WriteToStandardError), buffer_(new uint8_t[kBufferSize]()) {}
 
+void CXInternet::Explain(const std::string& text) const {
+    // A failure caused by Interrupt is expected by whoever interrupted: nothing to explain.
+    if (diagnostics && !interrupted_) diagnostics(text);
+}
+
 CXInternet::~CXInternet() {
     CloseHandles();
 }
@@ -184,7 +189,7 @@ int CXInternet::Connect(std::string& url, std::string_view referrer) {
         const auto proxy = ParseProxyEndpoint(proxyServer);
         if (!proxy) {
             lastReason_ = "the proxy setting \"" + proxyServer + "\" names no host and port";
-            if (diagnostics) diagnostics(lastReason_);
+            Explain(lastReason_);
             return kErrNoConnection;
         }
         host = proxy->host;
@@ -207,7 +212,7 @@ int CXInternet::Connect(std::string& url, std::string_view referrer) {
         }
         lastReason_ = reason;
     }
-    if (diagnostics) diagnostics("cannot connect to " + siteKey_ + ": " + lastReason_);
+    Explain("cannot connect to " + siteKey_ + ": " + lastReason_);
     return kErrNoConnection;
 }
 
@@ -311,7 +316,7 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
         } else if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE) {
             lastReason_ = "TLS certificate not accepted: " + lastReason_;
         }
-        if (diagnostics) diagnostics("request to " + RequestUrl() + " failed: " + lastReason_);
+        Explain("request to " + RequestUrl() + " failed: " + lastReason_);
         return false;
     }
     if (!request_.started) StartResponse();  // a response without a body

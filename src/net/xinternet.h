@@ -80,8 +80,8 @@ class CXInternet {
     std::shared_ptr<CCookieShare> cookies;
     bool insecureTls = false;  // accept certificates for another name, expired or untrusted
     std::string caFile;        // extra trusted authorities (PEM); empty: the system's
-    // Where the reason of a failed connection or request is explained for the program's log;
-    // by default a line on standard error.
+    // Where the reason of a failed connection or request is explained for the program's log
+    // (never for one broken off by Interrupt); by default a line on standard error.
     std::function<void(std::string_view)> diagnostics;
 
     // Makes a new libcurl handle (closing the old one and any connection) and takes the
@@ -198,6 +198,8 @@ class CXInternet {
     [[nodiscard]] bool OnProgress(int64_t uploaded);
     void ApplyRequestOptions(std::string_view formData, int64_t rangeFrom);
     void FailedRequest(int code);
+    // Hands the reason of a failure to diagnostics, unless the failure came from Interrupt.
+    void Explain(const std::string& text) const;
     [[nodiscard]] std::string ReasonOf(int curlCode) const;
     void Report(int kind);
     void CountBytes(size_t count);
