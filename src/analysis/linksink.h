@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "crawl/linkitem.h"
+#include "records/linkitem.h"
 
 namespace snap {
 

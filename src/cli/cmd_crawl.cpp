@@ -12,7 +12,7 @@
 #include "net/transfersettings.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 
 namespace snap::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/projectaccess.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 #include "store/maintenance.h"
 
 namespace snap::cli {

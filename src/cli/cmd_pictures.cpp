@@ -18,7 +18,7 @@
 #include "common/fixedtext.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 
 namespace snap::cli {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "cli/commands.h"
 #include "settings/inisettingsstore.h"
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 #include "store/apppaths.h"
 
 namespace snap::cli {

@@ -16,7 +16,7 @@
 #include "picture/thumbnail.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 
 namespace snap::cli {
 namespace {

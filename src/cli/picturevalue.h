@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/value.h"
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 namespace snap::cli {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "store/appsettings.h"
-#include "store/records.h"
+#include "records/appsettings.h"
+#include "records/records.h"
 
 namespace snap {
 

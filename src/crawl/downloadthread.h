@@ -16,7 +16,7 @@
 #include "crawl/linkbase.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 namespace snap {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "crawl/linkitem.h"
+#include "records/linkitem.h"
 
 namespace snap {
 

@@ -10,7 +10,7 @@
 #include "crawl/crawlstats.h"
 #include "crawl/errorlog.h"
 #include "crawl/fingerprintset.h"
-#include "crawl/linkitem.h"
+#include "records/linkitem.h"
 #include "crawl/linkrules.h"
 
 namespace snap {

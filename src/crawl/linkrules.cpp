@@ -6,7 +6,7 @@
 #include "common/asciitext.h"
 #include "common/fixedtext.h"
 #include "crawl/extensionclass.h"
-#include "crawl/linkitem.h"
+#include "records/linkitem.h"
 #include "net/neterrors.h"
 
 namespace snap {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "net/urlparser.h"
-#include "store/records.h"
+#include "records/records.h"
 
 namespace snap {
 

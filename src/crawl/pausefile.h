@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "crawl/linkitem.h"
+#include "records/linkitem.h"
 
 namespace snap::pause_file {
 

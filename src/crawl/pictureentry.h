@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "crawl/linkitem.h"
+#include "records/linkitem.h"
 #include "net/xurlinfo.h"
 #include "picture/imageinfo.h"
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 namespace snap {
 

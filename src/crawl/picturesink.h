@@ -1,7 +1,7 @@
 #pragma once
 
 #include "picture/thumbnail.h"
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 namespace snap {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "store/appsettings.h"
-#include "store/settingsstore.h"
+#include "records/appsettings.h"
+#include "records/settingsstore.h"
 
 namespace snap {
 

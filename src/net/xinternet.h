@@ -14,7 +14,7 @@
 #include "net/urlparser.h"
 #include "net/xurlinfo.h"
 #include "picture/imageinfo.h"
-#include "store/records.h"
+#include "records/records.h"
 
 typedef void CURL;  // as libcurl declares it
 struct curl_slist;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "store/settingsstore.h"
+#include "records/settingsstore.h"
 
 namespace snap {
 

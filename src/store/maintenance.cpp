@@ -18,7 +18,7 @@
 #include "common/fixedtext.h"
 #include "picture/jpegcodec.h"
 #include "picture/thumbnail.h"
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 namespace snap {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "picture/bitmap.h"
 #include "store/picturelist.h"
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 #include "store/thumbnailbase.h"
 
 namespace snap {

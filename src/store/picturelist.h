@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 namespace snap {
 

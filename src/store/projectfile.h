@@ -8,7 +8,7 @@
 
 #include "common/md5.h"
 #include "store/picturebase.h"
-#include "store/records.h"
+#include "records/records.h"
 
 namespace snap {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "store/records.h"
+#include "records/records.h"
 
 namespace snap {
 

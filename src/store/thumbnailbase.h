@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "picture/bitmap.h"
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 namespace snap {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/fixedtext.h"
-#include "crawl/linkitem.h"
-#include "store/records.h"
+#include "records/linkitem.h"
+#include "records/records.h"
 
 namespace snap::test {
 

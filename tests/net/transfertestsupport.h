@@ -13,7 +13,7 @@
 #include "net/progressrow.h"
 #include "net/xinternet.h"
 #include "picture/picturefixtures.h"
-#include "store/records.h"
+#include "records/records.h"
 
 namespace snap::test {
 

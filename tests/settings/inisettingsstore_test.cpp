@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "settings/inisettingsstore.h"
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 #include "support/tempdir.h"
 
 namespace snap {

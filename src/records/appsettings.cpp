@@ -1,4 +1,4 @@
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/fixedtext.h"
-#include "store/records.h"
+#include "records/records.h"
 
 namespace snap {
 namespace {

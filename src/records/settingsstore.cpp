@@ -1,4 +1,4 @@
-#include "store/settingsstore.h"
+#include "records/settingsstore.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "store/picturerecord.h"
+#include "records/picturerecord.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/appsettings.h"
+#include "records/appsettings.h"
 
 namespace snap {
 namespace {

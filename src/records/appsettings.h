@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "store/settingsstore.h"
+#include "records/settingsstore.h"
 
 namespace snap {
 
