@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "picture/imageinfo.h"
-#include "picture/picturefixtures.h"
+#include "picture/headerfixtures.h"
 
 namespace {
 

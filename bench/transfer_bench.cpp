@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "net/xinternet.h"
-#include "picture/picturefixtures.h"
+#include "picture/headerfixtures.h"
 
 extern char** environ;
 

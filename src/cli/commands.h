@@ -5,8 +5,9 @@
 
 namespace snap::cli {
 
-// One verb of the tool. run returns the exit status (0 done, 1 failed, 3 cancelled); it throws UsageError
-// for a wrong command line and Failure for a command that could not be done.
+// One verb of the tool. run returns the exit status (0 done, 1 failed, 3 cancelled or paused, 4
+// aborted: the crawl's paused and aborted ends); it throws UsageError for a wrong command line
+// and Failure for a command that could not be done.
 struct Command {
     const char* verb;
     const char* usage;  // one or more lines, each starting with the verb

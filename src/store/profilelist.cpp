@@ -18,11 +18,6 @@ namespace {
 // damaged or hostile file can make us allocate.
 constexpr size_t kMaxProfileFileBytes = size_t{256} << 20;
 
-template <typename List>
-auto FindById(List& list, int32_t id) {
-    return std::find_if(list.begin(), list.end(), [id](const auto& r) { return r.id == id; });
-}
-
 }  // namespace
 
 bool ParseProfileImage(std::span<const uint8_t> bytes, int32_t& nextId,
@@ -39,18 +34,18 @@ bool ParseProfileImage(std::span<const uint8_t> bytes, int32_t& nextId,
 }
 
 bool CProfileList::LoadProfiles(const std::string& path) {
-    records_.clear();
+    profiles_.storage().clear();
     count = 0;
     bool loaded = false;
     try {
         const auto image = ReadWholeFile(path, kMaxProfileFileBytes);
-        if (image && ParseProfileImage(*image, nextId, records_)) {
-            count = static_cast<int32_t>(records_.size());
+        if (image && ParseProfileImage(*image, nextId, profiles_.storage())) {
+            count = static_cast<int32_t>(profiles_.storage().size());
             loaded = count > 0;
         }
     } catch (const std::bad_alloc&) {
         lastError = kErrNoMemory;
-        records_.clear();
+        profiles_.storage().clear();
         count = 0;
     }
     if (!loaded) {
@@ -64,54 +59,39 @@ bool CProfileList::LoadProfiles(const std::string& path) {
 
 bool CProfileList::SaveProfiles(const std::string& path) {
     if (!modified) return true;
-    std::vector<uint8_t> image(4 + records_.size() * sizeof(ProfileRecord));
+    std::vector<uint8_t> image(4 + records().size() * sizeof(ProfileRecord));
     StoreLE<int32_t>(image, 0, nextId);
-    for (size_t i = 0; i < records_.size(); ++i) {
-        RecordToBytes(records_[i], std::span(image).subspan(4 + i * sizeof(ProfileRecord)));
+    for (size_t i = 0; i < records().size(); ++i) {
+        RecordToBytes(records()[i], std::span(image).subspan(4 + i * sizeof(ProfileRecord)));
     }
     return WriteFileReplacing(path, image);
 }
 
 int32_t CProfileList::AddProfile(const ProfileRecord& record) {
-    ProfileRecord copy = record;
-    if (copy.id != 0) copy.id = nextId + 1;
-    try {
-        records_.push_back(copy);
-    } catch (const std::bad_alloc&) {
+    const int32_t id = profiles_.Add(record, nextId, count);
+    if (id < 0) {
         lastError = kErrNoMemory;
         return -1;
     }
-    if (copy.id != 0) {
-        ++nextId;
-        ++count;
-    }
     modified = true;
-    return copy.id;
+    return id;
 }
 
 int32_t CProfileList::RemoveProfile(int32_t id) {
-    const auto it = FindById(records_, id);
-    if (it == records_.end()) return -1;
-    records_.erase(it);
+    if (!profiles_.Remove(id)) return -1;
     --count;
     modified = true;
     return count;
 }
 
 int CProfileList::UpdateProfile(int32_t id, const ProfileRecord& record) {
-    const auto it = FindById(records_, id);
-    if (it == records_.end()) return 0;
-    if (!SameProfile(*it, record)) {
-        *it = record;
-        modified = true;
-    }
+    const auto update = profiles_.Replace(id, record, SameProfile);
+    if (update == IdRecordList<ProfileRecord>::Update::NotFound) return 0;
+    if (update == IdRecordList<ProfileRecord>::Update::Replaced) modified = true;
     return 1;
 }
 
-const ProfileRecord* CProfileList::FindProfile(int32_t id) const {
-    const auto it = FindById(records_, id);
-    return it == records_.end() ? nullptr : &*it;
-}
+const ProfileRecord* CProfileList::FindProfile(int32_t id) const { return profiles_.Find(id); }
 
 std::optional<std::string> ProfileRemovalRefusal(int32_t profileId, const CProjectFile* project,
                                                  std::optional<int32_t> formProfileId) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/records.h"
+#include "store/idrecordlist.h"
 
 namespace snap {
 
@@ -32,7 +33,7 @@ public:
     // Returns 0 when no profile has the id, else 1 (replacing it only when a field differs).
     int UpdateProfile(int32_t id, const ProfileRecord& record);
     [[nodiscard]] const ProfileRecord* FindProfile(int32_t id) const;
-    [[nodiscard]] const std::vector<ProfileRecord>& records() const { return records_; }
+    [[nodiscard]] const std::vector<ProfileRecord>& records() const { return profiles_.records(); }
 
     int32_t nextId = 0;
     int32_t count = 0;
@@ -40,7 +41,7 @@ public:
     bool modified = false;
 
 private:
-    std::vector<ProfileRecord> records_;
+    IdRecordList<ProfileRecord> profiles_;
 };
 
 // Reads a profile file image into nextId and the whole records; a partial record at the end

@@ -121,7 +121,7 @@ int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
         return 0;
     }
     ProjectHeader header;
-    if (const int code = ParseProjectImage(*image, header, records_); code != 0) {
+    if (const int code = ParseProjectImage(*image, header, tasks_.storage()); code != 0) {
         lastError = code;
         Reset();
         return 0;
@@ -134,7 +134,7 @@ int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
     reserved1 = header.reserved1;
     reserved2 = header.reserved2;
     options = header.options;
-    recordCount = static_cast<int32_t>(records_.size());
+    recordCount = static_cast<int32_t>(tasks_.storage().size());
 
     if (recordCount == 0) {  // not a project, though no code says why
         Reset();
@@ -174,8 +174,8 @@ int CProjectFile::Save() {
     const unsigned mode = ::fstat(fd_, &info) == 0 ? (info.st_mode & 07777) : 0644;
     CReplacementFile file;
     bool written = file.Begin(path_, mode) && LockExclusive(file.descriptor()) && file.Write(header);
-    for (size_t i = 0; written && i < records_.size(); ++i) {
-        written = file.Write(std::span(reinterpret_cast<const uint8_t*>(&records_[i]),
+    for (size_t i = 0; written && i < tasks_.storage().size(); ++i) {
+        written = file.Write(std::span(reinterpret_cast<const uint8_t*>(&tasks_.storage()[i]),
                                        sizeof(TaskRecord)));
     }
     const int newFd = written ? file.Commit() : -1;
@@ -224,7 +224,7 @@ void CProjectFile::Reset() {
     created = 0;
     reserved1 = 0;
     reserved2 = 0;
-    records_.clear();
+    tasks_.storage().clear();
 }
 
 std::string ProjectErrorText(int lastError) {

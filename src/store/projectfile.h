@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/md5.h"
+#include "store/idrecordlist.h"
 #include "store/picturebase.h"
 #include "records/records.h"
 
@@ -48,7 +49,7 @@ public:
     // Returns 0 when no record has the id, else 1 (replacing it only when a field differs).
     int UpdateTask(int32_t id, const TaskRecord& record);
     [[nodiscard]] const TaskRecord* FindTask(int32_t id) const;
-    [[nodiscard]] const std::vector<TaskRecord>& records() const { return records_; }
+    [[nodiscard]] const std::vector<TaskRecord>& records() const { return tasks_.records(); }
 
     // The path of the open project file; empty while untitled.
     [[nodiscard]] const std::string& path() const { return path_; }
@@ -78,7 +79,7 @@ private:
     [[nodiscard]] int OpenPictureBase(bool createNew);
     [[nodiscard]] std::vector<uint8_t> SerializedHeader() const;
 
-    std::vector<TaskRecord> records_;
+    IdRecordList<TaskRecord> tasks_;
     std::string path_;
     int fd_ = -1;
 };

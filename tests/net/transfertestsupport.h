@@ -12,7 +12,7 @@
 
 #include "net/progressrow.h"
 #include "net/xinternet.h"
-#include "picture/picturefixtures.h"
+#include "picture/headerfixtures.h"
 #include "records/records.h"
 
 namespace snap::test {

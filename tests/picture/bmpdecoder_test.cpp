@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture/bmpcodec.h"
-#include "picture/picturefixtures.h"
+#include "picture/headerfixtures.h"
 #include "picture/testpictures.h"
 
 namespace snap::test {

@@ -5,7 +5,7 @@
 
 #include "picture/headerreaders.h"
 #include "picture/imageinfo.h"
-#include "picturefixtures.h"
+#include "headerfixtures.h"
 
 namespace snap {
 namespace {

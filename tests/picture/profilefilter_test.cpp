@@ -4,7 +4,7 @@
 #include <string>
 
 #include "picture/imageinfo.h"
-#include "picturefixtures.h"
+#include "headerfixtures.h"
 
 namespace snap {
 namespace {

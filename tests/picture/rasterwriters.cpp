@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "picture/picturefixtures.h"
+#include "picture/headerfixtures.h"
 #include "picture/testpictures.h"
 
 namespace snap::test {

@@ -9,7 +9,7 @@
 
 #include "common/fixedtext.h"
 #include "picture/jpegcodec.h"
-#include "picturefixtures.h"
+#include "databasefixtures.h"
 #include "store/maintenance.h"
 #include "support/tempdir.h"
 

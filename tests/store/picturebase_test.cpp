@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/fixedtext.h"
-#include "picturefixtures.h"
+#include "databasefixtures.h"
 #include "store/errors.h"
 #include "store/picturebase.h"
 #include "support/tempdir.h"

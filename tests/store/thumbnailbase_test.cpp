@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture/jpegcodec.h"
-#include "picturefixtures.h"
+#include "databasefixtures.h"
 #include "store/thumbnailbase.h"
 #include "support/tempdir.h"
 
