@@ -13,9 +13,10 @@ std::string CrawlStatusText(const CrawlStats& stats, int64_t elapsedMs) {
     const long picturesQueued = stats.picturesQueued.load();
     const long pagesQueued = stats.pagesQueued.load();
     char text[160];
-    std::snprintf(text, sizeof text, "%.2fKB AVG Speed:%.2fKB/sec Downloaded:%ld/%ld Queued:%ld/%ld",
-                  kilobytes, speed, picturesDownloaded, picturesDownloaded + pagesDownloaded,
-                  picturesQueued, picturesQueued + pagesQueued);
+    std::snprintf(text, sizeof text,
+                  "%.2fKB AVG Speed:%.2fKB/sec Downloaded:%ld/%ld Queued:%ld/%ld", kilobytes, speed,
+                  picturesDownloaded, picturesDownloaded + pagesDownloaded, picturesQueued,
+                  picturesQueued + pagesQueued);
     return text;
 }
 

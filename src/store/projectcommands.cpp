@@ -156,6 +156,8 @@ bool CProjectCommands::RemoveTask(int32_t taskId, CRowProgress& progress) {
     return project_.RemoveTask(taskId) >= 0;
 }
 
-std::string CProjectCommands::WindowTitle() const { return kTitlePrefix + project_.path(); }
+std::string CProjectCommands::WindowTitle() const {
+    return kTitlePrefix + project_.path();
+}
 
 }  // namespace snap

@@ -102,7 +102,9 @@ bool Save(Settings settings, SettingsStore& store) {
 
 constexpr const char* kRecentSection = "Recent File List";
 
-std::string RecentKey(size_t index) { return "File" + std::to_string(index + 1); }
+std::string RecentKey(size_t index) {
+    return "File" + std::to_string(index + 1);
+}
 
 }  // namespace
 
@@ -182,8 +184,12 @@ bool SaveSearchFormSettings(const SearchFormSettings& settings, SettingsStore& s
     return Save(settings, store);
 }
 
-WindowsInfo LoadWindowsInfo(const SettingsStore& store) { return Load<WindowsInfo>(store); }
+WindowsInfo LoadWindowsInfo(const SettingsStore& store) {
+    return Load<WindowsInfo>(store);
+}
 
-bool SaveWindowsInfo(const WindowsInfo& info, SettingsStore& store) { return Save(info, store); }
+bool SaveWindowsInfo(const WindowsInfo& info, SettingsStore& store) {
+    return Save(info, store);
+}
 
 }  // namespace snap

@@ -17,9 +17,12 @@ namespace snap {
 
 // "PROJECT": what the project commands remember between runs.
 struct ProjectSettings {
-    std::string recent;    // "RECENT": the project open at the last exit
-    std::string lastPath;  // "LASTPATH": folder of the last project opened or saved, no trailing separator
-    int32_t lastNum = 0;   // "LASTNUM": the number of the next suggested project file name
+    // "RECENT": the project open at the last exit.
+    std::string recent;
+    // "LASTPATH": the folder of the last project opened or saved, without a trailing separator.
+    std::string lastPath;
+    // "LASTNUM": the number of the next suggested project file name.
+    int32_t lastNum = 0;
 };
 
 // "Recent File List": the recently used projects, most recent first, stored as "File1" to
@@ -118,8 +121,7 @@ struct WindowsInfo {
 [[nodiscard]] bool SaveCopyMoveSettings(const CopyMoveSettings& settings, SettingsStore& store);
 
 [[nodiscard]] SearchFormSettings LoadSearchFormSettings(const SettingsStore& store);
-[[nodiscard]] bool SaveSearchFormSettings(const SearchFormSettings& settings,
-                                          SettingsStore& store);
+[[nodiscard]] bool SaveSearchFormSettings(const SearchFormSettings& settings, SettingsStore& store);
 
 [[nodiscard]] WindowsInfo LoadWindowsInfo(const SettingsStore& store);
 [[nodiscard]] bool SaveWindowsInfo(const WindowsInfo& info, SettingsStore& store);

@@ -23,7 +23,8 @@ TEST(ScriptProbe, FirstRunRuleDecidesWhatIsShownAndStored) {
         {"limited on the first start: advice once", ScriptProbeResult::Limited, 1, true, true, 0},
         {"limited later: nothing more", ScriptProbeResult::Limited, 0, true, false, 0},
         {"unavailable on the first start", ScriptProbeResult::Unavailable, 1, false, true, 1},
-        {"unavailable after a start that passed", ScriptProbeResult::Unavailable, 0, false, true, 0},
+        {"unavailable after a start that passed", ScriptProbeResult::Unavailable, 0, false, true,
+         0},
     };
     for (const auto& c : cases) {
         StartupSettings startup{c.firstRunBefore};

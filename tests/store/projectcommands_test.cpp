@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class CScriptedDialogs : public ProjectDialogs {
-public:
+  public:
     std::deque<std::optional<std::string>> fileNames;
     std::deque<std::optional<std::string>> passwords;
     std::deque<bool> answers;
@@ -38,7 +38,9 @@ public:
         log.emplace_back("password");
         return Next(passwords);
     }
-    void ShowMessage(std::string_view text) override { log.push_back("message " + std::string(text)); }
+    void ShowMessage(std::string_view text) override {
+        log.push_back("message " + std::string(text));
+    }
     bool AskQuestion(std::string_view text) override {
         log.push_back("question " + std::string(text));
         if (answers.empty()) return false;
@@ -50,7 +52,7 @@ public:
     // Everything asked and shown since the last call.
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 
-private:
+  private:
     // An unscripted question is cancelled.
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& script) {
         if (script.empty()) return std::nullopt;
@@ -61,7 +63,7 @@ private:
 };
 
 class ProjectCommandsTest : public ::testing::Test {
-protected:
+  protected:
     ProjectCommandsTest() { profiles.LoadProfiles(ProfilePath()); }
 
     std::string ProfilePath() const { return home.File("Snapgarner.prf"); }
@@ -69,7 +71,8 @@ protected:
     // The commands as the program makes them at start, reading the store as it is now.
     CProjectCommands& Commands() {
         if (!commands_) {
-            commands_.emplace(project, profiles, ProfilePath(), store, dialogs, work.path().string());
+            commands_.emplace(project, profiles, ProfilePath(), store, dialogs,
+                              work.path().string());
         }
         return *commands_;
     }
@@ -125,7 +128,7 @@ protected:
     CProjectFile project;
     CProfileList profiles;
 
-private:
+  private:
     std::optional<CProjectCommands> commands_;
 };
 
@@ -251,12 +254,14 @@ TEST_F(ProjectCommandsTest, RecentListKeepsTheSixLastProjectsMostRecentFirst) {
     std::vector<std::string> paths;
     for (int i = 1; i <= 7; ++i) paths.push_back(MakeProject("P" + std::to_string(i) + ".SGP"));
     for (const std::string& path : paths) ASSERT_TRUE(Commands().OpenPath(path));
-    EXPECT_EQ(Commands().recentFiles().files,
-              (std::vector<std::string>{paths[6], paths[5], paths[4], paths[3], paths[2], paths[1]}));
+    EXPECT_EQ(
+        Commands().recentFiles().files,
+        (std::vector<std::string>{paths[6], paths[5], paths[4], paths[3], paths[2], paths[1]}));
 
     ASSERT_TRUE(Commands().OpenPath(paths[3]));  // from the list: moves to the top
-    EXPECT_EQ(Commands().recentFiles().files,
-              (std::vector<std::string>{paths[3], paths[6], paths[5], paths[4], paths[2], paths[1]}));
+    EXPECT_EQ(
+        Commands().recentFiles().files,
+        (std::vector<std::string>{paths[3], paths[6], paths[5], paths[4], paths[2], paths[1]}));
     // The list is in the store at once and read back at the next start.
     Restart();
     EXPECT_EQ(Commands().recentFiles().files.front(), paths[3]);
@@ -386,8 +391,8 @@ TEST_F(ProjectCommandsTest, AProjectOpenInAnotherProgramSaysSo) {
     CProjectFile other;  // holds the project's lock
     ASSERT_EQ(other.Open(path, {}), 1);
     EXPECT_FALSE(Commands().OpenPath(path));
-    EXPECT_EQ(dialogs.Take(), std::vector<std::string>{"message " + path +
-                                                       ": The project is open in another program."});
+    EXPECT_EQ(dialogs.Take(), std::vector<std::string>{
+                                  "message " + path + ": The project is open in another program."});
     ExpectUntitled();
 
     Restart();

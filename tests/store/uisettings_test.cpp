@@ -17,7 +17,7 @@ struct StoredValue {
 // Every key as the store must hold it after saving each group with values that differ from
 // the defaults.
 class UiSettingsNames : public ::testing::Test {
-protected:
+  protected:
     CMemorySettingsStore store;
 
     void SaveEveryGroup() {
@@ -37,25 +37,44 @@ protected:
 TEST_F(UiSettingsNames, EveryGroupIsWrittenUnderItsSectionAndKeys) {
     SaveEveryGroup();
     const std::vector<StoredValue> expected = {
-        {"PROJECT", "RECENT", "/p/Cats.SGP"},   {"PROJECT", "LASTPATH", "/p"},
-        {"PROJECT", "LASTNUM", "7"},            {"DragWindow", "Left", "10"},
-        {"DragWindow", "Top", "20"},            {"DragWindow", "Visible", "0"},
-        {"DEFAULT", "FIRSTRUN", "0"},           {"DEFAULT", "DETAIL", "1"},
-        {"DEFAULT", "SORTCOLUMN", "3"},         {"DEFAULT", "SORTTYPE", "0"},
-        {"COLUMN", "CHECK", "1"},               {"COLUMN", "NAME", "2"},
-        {"COLUMN", "SIZE", "3"},                {"COLUMN", "TYPE", "4"},
-        {"COLUMN", "CREAT", "5"},               {"COLUMN", "DOWNLOAD", "6"},
-        {"COLUMN", "NOTE", "7"},                {"DEFAULT", "S_DETAIL", "1"},
-        {"DEFAULT", "S_SORTCOLUMN", "9"},       {"DEFAULT", "S_SORTTYPE", "0"},
-        {"COLUMN", "S_CHECK", "11"},            {"COLUMN", "S_NAME", "12"},
-        {"COLUMN", "S_SIZE", "13"},             {"COLUMN", "S_TYPE", "14"},
-        {"COLUMN", "S_CREAT", "15"},            {"COLUMN", "S_DOWNLOAD", "16"},
-        {"COLUMN", "S_NOTE", "17"},             {"COPYMOVE", "DEFAULTPATH", "/target/"},
-        {"SEARCH", "URL", "cats;dogs"},         {"SEARCH", "NOTE", "red"},
-        {"SEARCH", "PROFILE", "2"},             {"SEARCH", "CREATEAFTER", "101"},
-        {"SEARCH", "CREATEBEFORE", "102"},      {"SEARCH", "DOWNAFTER", "103"},
-        {"SEARCH", "DOWNBEFORE", "104"},        {"SEARCH", "ONLYCHECKED", "1"},
-        {"WindowsInfo", "STATE", "c3RhdGU="},   {"WindowsInfo", "GEOMETRY", "Z2VvbWV0cnk="},
+        {"PROJECT", "RECENT", "/p/Cats.SGP"},
+        {"PROJECT", "LASTPATH", "/p"},
+        {"PROJECT", "LASTNUM", "7"},
+        {"DragWindow", "Left", "10"},
+        {"DragWindow", "Top", "20"},
+        {"DragWindow", "Visible", "0"},
+        {"DEFAULT", "FIRSTRUN", "0"},
+        {"DEFAULT", "DETAIL", "1"},
+        {"DEFAULT", "SORTCOLUMN", "3"},
+        {"DEFAULT", "SORTTYPE", "0"},
+        {"COLUMN", "CHECK", "1"},
+        {"COLUMN", "NAME", "2"},
+        {"COLUMN", "SIZE", "3"},
+        {"COLUMN", "TYPE", "4"},
+        {"COLUMN", "CREAT", "5"},
+        {"COLUMN", "DOWNLOAD", "6"},
+        {"COLUMN", "NOTE", "7"},
+        {"DEFAULT", "S_DETAIL", "1"},
+        {"DEFAULT", "S_SORTCOLUMN", "9"},
+        {"DEFAULT", "S_SORTTYPE", "0"},
+        {"COLUMN", "S_CHECK", "11"},
+        {"COLUMN", "S_NAME", "12"},
+        {"COLUMN", "S_SIZE", "13"},
+        {"COLUMN", "S_TYPE", "14"},
+        {"COLUMN", "S_CREAT", "15"},
+        {"COLUMN", "S_DOWNLOAD", "16"},
+        {"COLUMN", "S_NOTE", "17"},
+        {"COPYMOVE", "DEFAULTPATH", "/target/"},
+        {"SEARCH", "URL", "cats;dogs"},
+        {"SEARCH", "NOTE", "red"},
+        {"SEARCH", "PROFILE", "2"},
+        {"SEARCH", "CREATEAFTER", "101"},
+        {"SEARCH", "CREATEBEFORE", "102"},
+        {"SEARCH", "DOWNAFTER", "103"},
+        {"SEARCH", "DOWNBEFORE", "104"},
+        {"SEARCH", "ONLYCHECKED", "1"},
+        {"WindowsInfo", "STATE", "c3RhdGU="},
+        {"WindowsInfo", "GEOMETRY", "Z2VvbWV0cnk="},
     };
     for (const StoredValue& value : expected) {
         EXPECT_EQ(store.Get(value.section, value.key), value.text)
