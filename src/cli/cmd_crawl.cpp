@@ -9,7 +9,7 @@
 #include "crawl/crawlmonitor.h"
 #include "crawl/crawlstart.h"
 #include "crawl/picturesink.h"
-#include "net/transfersettings.h"
+#include "crawl/projectcrawlsetup.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
 #include "records/appsettings.h"
@@ -83,15 +83,9 @@ int RunCrawl(CArgs& args) {
     OpenProject(project, words[0], password);
     CProfileList profiles;
     LoadProfiles(profiles);
-    project.pictures.saveThumbnails = settings.saveThumbnails != 0;
 
     CProjectPictureSink sink(project.pictures);
-    CrawlSetup setup;
-    setup.settings = settings;
-    setup.insecureTls = InsecureTlsSetting(store);
-    setup.cookies = MakeCookieJar(settings);
-    setup.pictureBase = &project.pictures;
-    setup.pictureSink = &sink;
+    CrawlSetup setup = MakeProjectCrawlSetup(settings, store, project, sink);
 
     CCrawlConsole console(project, quiet, json);
     if (resume || restart) console.resumeAnswer = resume;

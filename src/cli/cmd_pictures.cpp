@@ -19,6 +19,7 @@
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
 #include "records/appsettings.h"
+#include "records/uisettings.h"
 
 namespace snap::cli {
 namespace {
@@ -81,9 +82,9 @@ int ChangeEach(CArgs& args, Change change) {
 // The view's sort when none is given: the one the picture view keeps in the settings.
 std::pair<int, bool> StoredSort() {
     CIniSettingsStore store(SettingsFilePath());
-    int key = store.GetInt("DEFAULT", "SORTCOLUMN", kSortByDownloaded);
-    if (!IsPictureSortKey(key)) key = kSortByDownloaded;
-    return {key, store.GetInt("DEFAULT", "SORTTYPE", 1) != 0};
+    const PictureViewSettings view = LoadPictureViewSettings(PictureViewKind::Pictures, store);
+    const int key = IsPictureSortKey(view.sortColumn) ? view.sortColumn : kSortByDownloaded;
+    return {key, view.sortType != 0};
 }
 
 int32_t StoredPerPage() {

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/projectaccess.h"
 #include "common/fixedtext.h"
+#include "records/newrecords.h"
 
 namespace snap::cli {
 namespace {
@@ -99,12 +100,8 @@ int Add(CArgs& args) {
     args.Positionals(0, 0);
     CProfileList profiles;
     LoadProfiles(profiles);
-    ProfileRecord profile = profiles.records().front();
-    char name[64];
-    std::snprintf(name, sizeof name, "new profile %ld", static_cast<long>(profiles.count) + 1);
-    SetText(profile.name, name);
+    ProfileRecord profile = NewProfileRecord(profiles.records().front(), profiles.count);
     for (const ProfileEdit& edit : edits) edit(profile);
-    profile.id = 1;
     const int32_t id = profiles.AddProfile(profile);
     if (id < 0) throw Failure("Sorry,can't new profile,perhaps memory low.");
     SaveProfiles(profiles);

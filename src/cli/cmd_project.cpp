@@ -7,12 +7,10 @@
 #include "cli/commands.h"
 #include "cli/projectaccess.h"
 #include "common/fixedtext.h"
+#include "store/projectopen.h"
 
 namespace snap::cli {
 namespace {
-
-// Passwords are typed into boxes of at most 32 characters.
-constexpr size_t kMaxPassword = 32;
 
 std::string LocalTime(int32_t seconds) {
     const std::time_t when = seconds;
@@ -71,7 +69,7 @@ int RunSetPassword(CArgs& args) {
     const auto newPassword = args.Option("--new-password");
     const std::string path = args.Positionals(1, 1)[0];
     if (!newPassword) throw UsageError("--new-password is required (empty removes the password)");
-    if (newPassword->size() > kMaxPassword) {
+    if (newPassword->size() > kMaxPasswordChars) {
         throw UsageError("a password has at most 32 characters");
     }
     CProjectFile project;

@@ -10,6 +10,8 @@
 #include "cli/commands.h"
 #include "cli/projectaccess.h"
 #include "common/fixedtext.h"
+#include "records/newrecords.h"
+#include "store/taskpictures.h"
 
 namespace snap::cli {
 namespace {
@@ -115,18 +117,28 @@ int Add(CArgs& args, const std::optional<std::string>& password) {
     const std::string path = args.Positionals(1, 1)[0];
     CProjectFile project;
     OpenProject(project, path, password);
-    TaskRecord task = ExistingTask(project, 0);
-    char name[64];
-    std::snprintf(name, sizeof name, "new task %ld", static_cast<long>(project.idCounter) + 1);
-    SetText(task.name, name);
-    task.id = 1;
-    task.disabled = 0;
+    TaskRecord task = NewTaskRecord(ExistingTask(project, 0), project.idCounter);
     Apply(edits, task);
     if (GetText(task.startUrl).empty()) throw UsageError("--url is required");
     const int32_t id = project.AddTask(task);
     if (id < 0) throw Failure("Sorry,can't add new start url,perhaps memory low.");
     SaveProject(project);
     std::printf("%d\n", id);
+    return 0;
+}
+
+// Removes the task with its pictures: their files go and their rows are marked deleted. A
+// picture whose file stays keeps its row; the task is removed all the same, and the tool says
+// how many stayed.
+int Remove(CProjectFile& project, int32_t taskId) {
+    CRowProgress progress;
+    (void)DeleteTaskPictures(project.pictures, project.folder(), taskId, progress);
+    project.RemoveTask(taskId);
+    SaveProject(project);
+    if (progress.rejected() > 0) {
+        throw Failure("The task was removed, but " + std::to_string(progress.rejected()) +
+                      " of its pictures could not be deleted.");
+    }
     return 0;
 }
 
@@ -149,11 +161,7 @@ int Change(const std::string& action, CArgs& args, const std::optional<std::stri
         OpenProject(project, words[0], password);
         task = ExistingTask(project, TaskId(words[1]));
         if (task.id == 0) throw Failure("The project's root record is not a task.");
-        if (action == "remove") {
-            project.RemoveTask(task.id);
-            SaveProject(project);
-            return 0;
-        }
+        if (action == "remove") return Remove(project, task.id);
         task.disabled = action == "disable" ? 1 : 0;
     }
     project.UpdateTask(task.id, task);

@@ -8,6 +8,7 @@
 
 #include "cli/args.h"
 #include "store/apppaths.h"
+#include "store/projectopen.h"
 
 namespace snap::cli {
 namespace {
@@ -34,28 +35,22 @@ std::optional<std::string> ReadHiddenLine(const char* prompt) {
 
 void OpenProject(CProjectFile& project, const std::string& path,
                  const std::optional<std::string>& password) {
-    enum class Asked { no, withoutPassword, wrongPassword } asked = Asked::no;
-    const PasswordPrompt prompt = [&](const Md5Digest& stored) {
+    // One try: the password given, or one typed at a prompt when stdin is a terminal.
+    enum class Asked { no, withoutPassword, once, wrongPassword } asked = Asked::no;
+    const auto ask = [&]() -> std::optional<std::string> {
+        if (asked != Asked::no) return std::nullopt;
         std::optional<std::string> typed = password;
         if (!typed && ::isatty(STDIN_FILENO)) typed = ReadHiddenLine("Password: ");
-        if (!typed) {
-            asked = Asked::withoutPassword;
-            return false;
-        }
-        // The password box takes at most 32 characters.
-        if (Md5(typed->substr(0, 32)) == stored) return true;
-        asked = Asked::wrongPassword;
-        return false;
+        asked = typed ? Asked::once : Asked::withoutPassword;
+        return typed;
     };
-    if (project.Open(path, prompt)) return;
-    if (asked == Asked::wrongPassword) throw Failure("Invalidate Password");
+    const auto wrong = [&](std::string_view) { asked = Asked::wrongPassword; };
+    if (project.Open(path, MakePasswordPrompt(ask, wrong))) return;
+    if (asked == Asked::wrongPassword) throw Failure(kWrongPasswordText);
     if (asked == Asked::withoutPassword) {
         throw Failure(path + ": the project is protected by a password; give it with --password.");
     }
-    if (project.pictureBaseFailed) {
-        throw Failure(PictureBaseErrorText(project.lastError, project.pictures.path));
-    }
-    throw Failure(path + ": " + ProjectErrorText(project.lastError));
+    throw Failure(OpenFailureText(project, path));
 }
 
 void SaveProject(CProjectFile& project) {

@@ -65,6 +65,46 @@ protected:
     std::string base = work.File("Cats.files/SnapInfo.dat");
 };
 
+// The fixture's pictures belong to task 1; a second task keeps one picture of its own.
+TEST_F(DatabaseCliTest, TaskRemoveDeletesThePicturesOfTheTask) {
+    ASSERT_EQ(Run({"task", "add", project, "--url", "http://cats.test/"}).out, "1\n");
+    ASSERT_EQ(Run({"task", "add", project, "--url", "http://dogs.test/"}).out, "2\n");
+    {
+        CProjectFile file;
+        ASSERT_EQ(file.Open(project, {}), 1);
+        PictureFileRecord r = EmptyPictureFileRecord();
+        r.taskId = 2;
+        SetText(r.savedName, "P\\dog.jpg");
+        ASSERT_TRUE(file.pictures.AddPicture(r, nullptr));
+        test::WriteBytes(work.File("Cats.files/P/dog.jpg"), {1});
+    }
+    const test::CliResult removed = Run({"task", "remove", project, "1"});
+    EXPECT_EQ(removed.status, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(work.File("Cats.files/P/pic1.jpg")));
+    EXPECT_FALSE(fs::exists(work.File("Cats.files/P/pic2.jpg")));
+    EXPECT_TRUE(fs::exists(work.File("Cats.files/P/pic3.jpg")));  // its row was deleted before
+    EXPECT_TRUE(fs::exists(work.File("Cats.files/P/dog.jpg")));
+
+    const QJsonObject left = Json({"pictures", project, "--json"});
+    EXPECT_EQ(left["total"].toInt(), 1);
+    EXPECT_EQ(left["pictures"].toArray()[0].toObject()["taskId"].toInt(), 2);
+    const QJsonArray tasks = Run({"task", "list", project, "--json"}).json().array();
+    ASSERT_EQ(tasks.size(), 2);
+    EXPECT_EQ(tasks[1].toObject()["id"].toInt(), 2);
+}
+
+TEST_F(DatabaseCliTest, TaskRemoveSaysHowManyPicturesStayed) {
+    ASSERT_EQ(Run({"task", "add", project, "--url", "http://cats.test/"}).out, "1\n");
+    fs::remove(work.File("Cats.files/P/pic2.jpg"));
+    fs::create_directories(work.File("Cats.files/P/pic2.jpg/inside"));  // cannot be removed
+    const test::CliResult removed = Run({"task", "remove", project, "1"});
+    EXPECT_EQ(removed.status, 1);
+    EXPECT_EQ(removed.err, "The task was removed, but 1 of its pictures could not be deleted.\n");
+    EXPECT_FALSE(fs::exists(work.File("Cats.files/P/pic1.jpg")));
+    EXPECT_EQ(Run({"task", "list", project, "--json"}).json().array().size(), 1);
+    EXPECT_EQ(Json({"pictures", project, "--json"})["total"].toInt(), 1);  // the stuck one
+}
+
 TEST_F(DatabaseCliTest, MaintainPrintsTheSummaryOfEachCommand) {
     const struct {
         const char* command;
