@@ -24,6 +24,16 @@ LinkItem Shrunk(LinkItem link) {
     return link;
 }
 
+// Whether a queued link counts as a picture: the acceptance rule's own decision, so that taking
+// or putting back a link moves the counter that queuing it raised. A start address (level 0)
+// is a page whatever its extension; a link reloaded from a pause file keeps the kind it was
+// given; any other link is judged by its extension.
+bool CountsAsPicture(const LinkItem& link) {
+    if (link.level == 0) return false;
+    if (link.kind != 0) return link.kind >= kPicture;
+    return ExtensionClass(link.url) > kLastPageClass;
+}
+
 }  // namespace
 
 void CLinkBase::CountQueued(bool picture, int delta) {
@@ -84,7 +94,7 @@ LinkItem CLinkBase::TakeLink() {
         LinkItem front = queue_.front();
         queue_.pop_front();
         --queuedCount;
-        CountQueued(ExtensionClass(front.url) > kLastPageClass, -1);
+        CountQueued(CountsAsPicture(front), -1);
         return front;
     } catch (const std::bad_alloc&) {
         none.taskId = -1;
@@ -93,8 +103,7 @@ LinkItem CLinkBase::TakeLink() {
 }
 
 void CLinkBase::PutBack(const LinkItem& link) {
-    const int cls = ExtensionClass(link.url);
-    if (cls == 0) return;
+    if (ExtensionClass(link.url) == 0) return;
     std::lock_guard lock(queueLock);
     try {
         queue_.push_front(Shrunk(link));
@@ -102,7 +111,7 @@ void CLinkBase::PutBack(const LinkItem& link) {
         return;
     }
     ++queuedCount;
-    CountQueued(cls > kLastPageClass, +1);
+    CountQueued(CountsAsPicture(link), +1);
 }
 
 }  // namespace snap

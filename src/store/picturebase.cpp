@@ -304,6 +304,10 @@ int CPictureBase::LoadRows() {
 std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
                                                       const CBitmap32* thumbnail) {
     std::lock_guard store(storeLock_);
+    if (!HasPictureIdLeft()) {
+        lastError = kErrNoPictureId;
+        return std::nullopt;
+    }
     record.thumbOffset = 0;
     if (thumbnail && thumbnails_.available() && saveThumbnails) {
         record.thumbOffset = thumbnails_.StoreThumbnail(*thumbnail);  // 0 when not stored
@@ -348,6 +352,11 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     rows.Append(row);
     IndexName(record.nameKey, +1);
     return row;
+}
+
+bool CPictureBase::HasPictureIdLeft() const {
+    const int32_t count = pictureCount;
+    return count >= 0 && count < std::numeric_limits<int32_t>::max();
 }
 
 bool CPictureBase::IsRecordPosition(int32_t filePos) const {
@@ -421,6 +430,10 @@ std::string PictureBaseErrorText(int lastError, const std::string& path) {
             return "Not enough memory to read the picture database " + path + ".";
         case kErrWrite:
             return "The picture database " + path + " cannot be written.";
+        case kErrNoPictureId:
+            return "The picture database " + path +
+                   " has no picture id left to give out (its picture counter is at the largest "
+                   "id, or damaged); no picture can be added.";
         default:
             return "The picture database " + path + " cannot be used.";
     }

@@ -52,6 +52,33 @@ TEST_F(LinkBaseTest, PicturesComeFirstNewestFirstThenPagesInOrder) {
     EXPECT_EQ(stats.picturesQueued, 0);
 }
 
+// Each queue counter goes down for exactly the links that raised it: a start address is
+// queued as a page whatever its extension, and counts as one when taken and put back; a
+// reloaded link counts as the kind it was loaded as.
+TEST_F(LinkBaseTest, QueueCountersStayInStepForStartAddressesThatArePictures) {
+    test::TempDir dir;
+    LinkItem start = Link("http://example.test/photo.jpg", 1, 0, "");
+    ASSERT_EQ(store.AddLink(start), 1);
+    EXPECT_EQ(stats.pagesQueued, 1);
+    EXPECT_EQ(stats.picturesQueued, 0);
+    LinkItem taken = store.TakeLink();
+    EXPECT_EQ(stats.pagesQueued, 0);
+    EXPECT_EQ(stats.picturesQueued, 0);
+    store.PutBack(taken);
+    EXPECT_EQ(stats.pagesQueued, 1);
+    EXPECT_EQ(stats.picturesQueued, 0);
+
+    ASSERT_EQ(store.SavePaused(dir.File("Pause")), 1);
+    stats.pagesQueued = 0;  // as a crawl start does before it loads
+    RecordingLoad progress;
+    ASSERT_EQ(store.LoadPaused(dir.File("Pause"), progress), 1);
+    EXPECT_EQ(stats.pagesQueued, 1);
+    taken = store.TakeLink();
+    EXPECT_EQ(taken.url, start.url);
+    EXPECT_EQ(stats.pagesQueued, 0);
+    EXPECT_EQ(stats.picturesQueued, 0);
+}
+
 TEST_F(LinkBaseTest, AddressesAreCutCompletedAndFingerprinted) {
     EXPECT_EQ(store.AddLink(Link("http://example.test/a.htm#top")), 1);
     EXPECT_EQ(store.AddLink(Link("http://example.test/a.htm")), 0);  // same without fragment

@@ -191,6 +191,35 @@ TEST_F(PictureBaseTest, OpenLoadsHandBuiltRecordsWithTheirLimits) {
     EXPECT_EQ(fs::file_size(path), 19u + 3 * 436);
 }
 
+// A damaged counter never hands out an id outside 1 .. 2147483647: the addition is refused,
+// the file stays as it was, and the message says why.
+TEST_F(PictureBaseTest, NoPictureIdIsGivenOutPastTheLargestOne) {
+    for (const int32_t counter : {int32_t{0x7FFFFFFF}, int32_t{-5}}) {
+        SCOPED_TRACE(counter);
+        const std::vector<uint8_t> file = PictureFile(counter, {});
+        test::WriteBytes(path, file);
+        CPictureBase base;
+        ASSERT_EQ(base.Open(path), 1);
+        EXPECT_FALSE(base.HasPictureIdLeft());
+        EXPECT_FALSE(base.AddPicture(WorkerRecord(1, "Z\\z.jpg", "Z\\z"), nullptr).has_value());
+        EXPECT_EQ(base.lastError, kErrNoPictureId);
+        EXPECT_EQ(base.pictureCount, counter);
+        EXPECT_EQ(base.rows.size(), 0u);
+        EXPECT_EQ(test::ReadBytes(path), file);
+        EXPECT_NE(PictureBaseErrorText(base.lastError, path).find("picture id"), std::string::npos);
+    }
+    test::WriteBytes(path, PictureFile(0x7FFFFFFE, {}));
+    CPictureBase base;
+    ASSERT_EQ(base.Open(path), 1);
+    ASSERT_TRUE(base.HasPictureIdLeft());
+    const auto last = base.AddPicture(WorkerRecord(1, "Z\\z.jpg", "Z\\z"), nullptr);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->pictureId, 0x7FFFFFFF);
+    EXPECT_FALSE(base.HasPictureIdLeft());
+    EXPECT_FALSE(base.AddPicture(WorkerRecord(1, "Y\\y.jpg", "Y\\y"), nullptr).has_value());
+    EXPECT_EQ(base.rows.size(), 1u);
+}
+
 TEST_F(PictureBaseTest, FilesThatAreNotDatabasesAreRefusedUntouched) {
     HandPicture keyless;  // would get a name key if the fill ran
     keyless.savedName = "A\\abcdefghijklmnopqrst.jpg";
