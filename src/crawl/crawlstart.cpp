@@ -5,6 +5,9 @@
 #include <system_error>
 
 #include "common/fixedtext.h"
+#include "net/picturefile.h"
+#include "store/errors.h"
+#include "store/picturebase.h"
 
 namespace snap {
 namespace {
@@ -36,6 +39,13 @@ int StartProjectCrawl(CProjectFile& project, const CProfileList& profiles, CCraw
         return 0;
     }
     setup.pictureFolder = project.folder();
+    // Every picture needs an id: a counter with none left would only fill the folder.
+    if (!project.pictures.HasPictureIdLeft()) {
+        dialogs.ShowMessage(PictureBaseErrorText(kErrNoPictureId, project.pictures.path));
+        return 0;
+    }
+    // Pictures a killed crawl was writing are fetched again from their start.
+    RemovePartialPictures(setup.pictureFolder);
 
     CLinkBase& links = monitor.links;
     links.Clear();
@@ -50,7 +60,8 @@ int StartProjectCrawl(CProjectFile& project, const CProfileList& profiles, CCraw
     links.SetCrawlEntries(*entries);
     setup.entries = entries;
 
-    const std::string base = monitor.pauseBase();
+    // The monitor learns the picture folder only when the crawl starts below.
+    const std::string base = PauseBaseIn(setup.pictureFolder);
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::exists(base + ".m01", error) && fs::exists(base + ".m02", error)) {

@@ -71,13 +71,13 @@ void CDownloadThread::Join() {
 }
 
 void CDownloadThread::RequestStop() {
-    transfer_.Interrupt();
-    {
-        std::lock_guard lock(analystLock_);
-        if (analyst_) analyst_->Interrupt();
-    }
+    // The stop is known before anything is broken off, so that the worker takes a transfer
+    // that fails now for the stop's doing and returns its link to the queue.
     stopFlag = true;
     stopEvent.Set();
+    transfer_.Interrupt();
+    std::lock_guard lock(analystLock_);
+    if (analyst_) analyst_->Interrupt();
 }
 
 void CDownloadThread::PrepareTransfer() {
@@ -135,6 +135,9 @@ CDownloadThread::Flow CDownloadThread::WorkThroughLinks() {
             continue;
         }
         const Flow flow = HandleLink(std::move(link));
+        // A picture not recorded by now (failed for good, refused, or its link put back) leaves
+        // no partial file behind.
+        transfer_.DiscardPicture();
         if (flow != Flow::NextLink) return flow;
     }
 }
@@ -204,18 +207,20 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
                 }
             }
         }
-        // A transfer broken off by a stop did not handle the link: it is fetched after a resume.
-        if (received == -1 && stopFlag) {
+        const ImageHeaderInfo& info = transfer_.imageInfo();
+        const int64_t declared = transfer_.responseInfo().contentLength;
+        const bool complete = received > 0 && (resume ? received >= expected : received >= declared);
+        const bool clean = transfer_.lastError() == 0;
+        // A stop breaks transfers off, and is known before it does: a transfer that did not
+        // end whole and clean meanwhile did not handle the link, which is fetched after a
+        // resume. A refused or duplicate picture was handled.
+        if (stopFlag && !(complete && clean) && received != -2 && received != -3) {
             stats_.connections -= 1;
             return EndThread(&link, false);
         }
         if (received <= 0) return Outcome(link, received);
 
-        const ImageHeaderInfo& info = transfer_.imageInfo();
-        const int64_t declared = transfer_.responseInfo().contentLength;
-        const bool complete = resume ? received >= expected : received >= declared;
         const bool passes = PassesProfile(info, transfer_.profileLimits);
-        const bool clean = transfer_.lastError() == 0;
         if (complete && info.type != ImageType::Page && passes && clean) {
             if (IsStoredPictureType(info.type)) return Picture(link, received);
             return AfterLink(link);
@@ -271,17 +276,24 @@ CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
 }
 
 CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
-    // A picture that arrived whole is recorded even when a stop came meanwhile: a file left
-    // without its record would be taken for a duplicate by every later crawl.
+    // A picture that arrived whole is recorded even when a stop came meanwhile.
     const PictureFileRecord record = PictureRecordFor(link, transfer_.savedPath(),
                                                       transfer_.imageInfo(),
                                                       transfer_.responseInfo(), received);
     if (sequence_) GuessNeighbours(link);
+    // Complete now: the picture takes its content-derived name, and is recorded under it. A
+    // file of that name without a record would be no duplicate; the next download replaces it.
+    if (!transfer_.CommitPicture()) {
+        LogFailure(link, transfer_.OutcomeCode());
+        return AfterLink(link);
+    }
     const auto fullPath = PictureFilePath(setup_.pictureFolder, transfer_.savedPath());
+    // A picture of which no thumbnail can be made (a video, a file that does not decode or
+    // would cost too much) is recorded without one.
     const CThumbBmp* thumbnail =
         fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
                  : nullptr;
-    if (thumbnail) HandOver(*thumbnail, record);
+    HandOver(thumbnail, record);
     transfer_.ReleaseClaim();
     stats_.picturesDownloaded += 1;
     return AfterLink(link);
@@ -297,7 +309,7 @@ void CDownloadThread::GuessNeighbours(const LinkItem& link) {
     }
 }
 
-void CDownloadThread::HandOver(const CThumbBmp& thumbnail, const PictureFileRecord& record) {
+void CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
     if (!recordMutex_.try_lock_for(kRecordWait)) return;  // nothing is sent after the wait
     std::lock_guard held(recordMutex_, std::adopt_lock);
     if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, record);

@@ -87,8 +87,8 @@ private:
     [[nodiscard]] Flow AfterLink(const LinkItem& link);
     [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
     void GuessNeighbours(const LinkItem& link);
-    // Hands the picture over under the record mutex.
-    void HandOver(const CThumbBmp& thumbnail, const PictureFileRecord& record);
+    // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
+    void HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
     void LogFailure(const LinkItem& link, int outcomeCode);
     // Waits for the delay; false when a stop was requested during it.
     [[nodiscard]] bool Pause();

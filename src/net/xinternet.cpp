@@ -291,8 +291,6 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
                              int64_t rangeFrom) {
     lastStatus_ = 0;
     lastReason_.clear();
-    // The picture saved last has been recorded by now; a resumed one keeps its claim.
-    if (prepared.sink != Sink::Resume) ReleaseClaim();
     request_ = prepared;
     if (!connectionOpen_ || !easy_) return false;
     ApplyRequestOptions(formData, rangeFrom);

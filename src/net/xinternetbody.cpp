@@ -27,6 +27,7 @@ uint32_t SizeField(int64_t size) {
 }  // namespace
 
 int64_t CXInternet::Download(const std::string& localPath, std::string_view formData) {
+    if (localPath.empty()) DiscardPicture();
     savedPath_.clear();
     // A redirect target describes one response only; a failed request must not pass on the
     // previous link's.
@@ -158,7 +159,10 @@ int64_t CXInternet::FinishDownload() {
         }
     }
     Report(kProgressWaiting);
-    if (r.ownFile) savedPath_ = r.ownRelativePath;
+    if (r.ownFile) {
+        savedPath_ = r.ownRelativePath;
+        partialPicture_ = r.ownRelativePath;
+    }
     return r.result < 0 ? r.result : r.total;
 }
 
@@ -185,13 +189,17 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
 int CXInternet::CreatePictureFile(std::string_view linkFileName) {
     Request& r = request_;
     const std::string relative = StoredPictureName(imageInfo_.storageName, linkFileName);
-    const auto full = saveRoot_.empty() ? std::nullopt : PictureFilePath(saveRoot_, relative);
-    if (relative.empty() || !full) {
+    const auto full = saveRoot_.empty() || relative.empty()
+                          ? std::nullopt
+                          : PictureFilePath(saveRoot_, PartialPictureName(relative));
+    if (!full) {
         lastError_ = kErrCreateFile;
         return -1;
     }
-    // Made only when missing, in one step, so two workers fetching the same picture from two
-    // addresses never write one file together.
+    // The picture goes to its partial file until it is complete. One left by an earlier try
+    // is started again; it is made anew in one step, so nothing else (a link put in its place)
+    // is ever written through. The claim on the name keeps two workers of this crawl apart.
+    ::unlink(full->c_str());
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int fd = ::open(full->c_str(), flags, 0644);
     if (fd < 0 && errno == ENOENT) {
@@ -199,10 +207,6 @@ int CXInternet::CreatePictureFile(std::string_view linkFileName) {
         fd = ::open(full->c_str(), flags, 0644);
     }
     if (fd < 0) {
-        if (errno == EEXIST) {
-            lastError_ = kErrDuplicate;
-            return -2;
-        }
         lastError_ = kErrCreateFile;
         return -1;
     }
@@ -228,6 +232,32 @@ void CXInternet::DropOwnFile() {
     ReleaseClaim();
 }
 
+bool CXInternet::CommitPicture() {
+    const auto partial = partialPicture_.empty() || saveRoot_.empty()
+                             ? std::nullopt
+                             : PictureFilePath(saveRoot_, PartialPictureName(partialPicture_));
+    const auto full = partial ? PictureFilePath(saveRoot_, partialPicture_) : std::nullopt;
+    // A file already under the name is one that no record names (the database decided that
+    // the picture is new): the complete picture replaces it.
+    if (full && RenameReplacing(partial->string(), full->string())) {
+        partialPicture_.clear();
+        return true;
+    }
+    lastError_ = kErrWriteFile;
+    DiscardPicture();
+    return false;
+}
+
+void CXInternet::DiscardPicture() {
+    if (!partialPicture_.empty() && !saveRoot_.empty()) {
+        if (const auto partial = PictureFilePath(saveRoot_, PartialPictureName(partialPicture_))) {
+            ::unlink(partial->c_str());
+        }
+    }
+    partialPicture_.clear();
+    ReleaseClaim();
+}
+
 void CXInternet::ReleaseClaim() {
     if (claimedName_.empty()) return;
     if (pictureBase) pictureBase->ReleasePictureName(claimedName_);
@@ -239,12 +269,15 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
         lastError_ = kErrNoConnection;
         return -1;
     }
-    const auto full = saveRoot_.empty() ? std::nullopt : PictureFilePath(saveRoot_, relativePath);
+    const auto full = saveRoot_.empty()
+                          ? std::nullopt
+                          : PictureFilePath(saveRoot_, PartialPictureName(relativePath));
     if (!full) {
         lastError_ = kErrWriteFile;
         Report(kProgressWaiting);
         return -1;
     }
+    partialPicture_ = relativePath;
     const auto downloadAgain = [&] {
         const int64_t result = Download(full->string(), formData);
         if (result > 0) savedPath_ = relativePath;

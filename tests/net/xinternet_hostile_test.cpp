@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "net/neterrors.h"
+#include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
 #include "store/picturebase.h"
@@ -183,8 +184,12 @@ TEST_F(HostileTest, StalledPictureKeepsItsPartForAResume) {
     EXPECT_EQ(Fetch(raw.Url("/p.jpg")), 12000);
     EXPECT_EQ(t.net.lastError(), kErrReadData);
     ASSERT_FALSE(t.net.savedPath().empty());
-    const auto kept = test::ReadBytes(PictureFilePath(t.saveRoot, t.net.savedPath())->string());
-    EXPECT_EQ(kept, std::vector<uint8_t>(picture.begin(), picture.begin() + 12000));
+    const std::string partial =
+        PictureFilePath(t.saveRoot, PartialPictureName(t.net.savedPath()))->string();
+    EXPECT_EQ(test::ReadBytes(partial), std::vector<uint8_t>(picture.begin(), picture.begin() + 12000));
+    // Given up, it leaves nothing behind.
+    t.net.DiscardPicture();
+    EXPECT_TRUE(test::FilesBelow(t.saveRoot).empty());
 }
 
 TEST_F(HostileTest, EndlessErrorBodyIsDropped) {

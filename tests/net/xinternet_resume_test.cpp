@@ -9,6 +9,7 @@
 
 #include "net/neterrors.h"
 #include "net/outcometext.h"
+#include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
 #include "store/picturebase.h"
@@ -98,8 +99,9 @@ class ResumeTest : public ::testing::Test {
         return t.net.Resume(saved, form);
     }
 
+    // The partial file in which a picture's bytes wait until it is committed.
     [[nodiscard]] std::string File(const std::string& saved) const {
-        return PictureFilePath(t.saveRoot, saved)->string();
+        return PictureFilePath(t.saveRoot, PartialPictureName(saved))->string();
     }
 
     test::TempDir dir;
@@ -122,6 +124,9 @@ TEST_F(ResumeTest, PartialAnswerCompletesTheFile) {
     EXPECT_EQ(t.net.lastError(), 0);
     EXPECT_EQ(t.net.savedPath(), saved);
     EXPECT_EQ(test::ReadBytes(File(saved)), server.picture);
+    ASSERT_TRUE(t.net.CommitPicture());
+    EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, saved)->string()), server.picture);
+    EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 1u);
     const auto heads = server.heads();
     ASSERT_EQ(heads.size(), 2u);
     EXPECT_NE(heads[1].find("\r\nRange: bytes=20000-\r\n"), std::string::npos);

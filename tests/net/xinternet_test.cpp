@@ -15,6 +15,7 @@
 #include "net/httptestserver.h"
 #include "net/neterrors.h"
 #include "net/outcometext.h"
+#include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
 #include "store/errors.h"
@@ -341,8 +342,14 @@ TEST_F(TransferTest, AcceptedPictureIsStreamedToItsContentName) {
     EXPECT_EQ(t.net.savedPath(), expected);
     ASSERT_EQ(expected.size(), 26u);
     EXPECT_EQ(expected.substr(1, 14), "\\holiday-phot_");
+    // The picture waits in its partial file until the worker commits it.
+    const std::string partial = PictureFilePath(t.saveRoot, PartialPictureName(expected))->string();
+    EXPECT_EQ(test::ReadBytes(partial), pictures["holiday-photo-2002.jpg"]);
+    EXPECT_FALSE(fs::exists(*PictureFilePath(t.saveRoot, expected)));
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, expected)->string()),
               pictures["holiday-photo-2002.jpg"]);
+    EXPECT_FALSE(fs::exists(partial));
     EXPECT_EQ(t.net.imageInfo().type, ImageType::Jpeg);
     EXPECT_EQ(t.net.imageInfo().width, 640u);
     EXPECT_EQ(t.net.imageInfo().fileSize, 50000u);
@@ -357,18 +364,23 @@ TEST_F(TransferTest, AcceptedPictureIsStreamedToItsContentName) {
     EXPECT_EQ(progress.shown[2].position, 0);
     EXPECT_EQ(progress.shown[progress.shown.size() - 2].position, 100);
     EXPECT_EQ(progress.shown.back().text, "Waiting...");
+
+    EXPECT_FALSE(t.net.CommitPicture());  // nothing is in hand any more
+    EXPECT_EQ(t.net.lastError(), kErrWriteFile);
 }
 
 TEST_F(TransferTest, SmallPictureIsSniffedOnceAtTheEnd) {
     pictures["small.jpg"] = JpegOfSize(5000);
     pictures["noname"] = JpegOfSize(3000, {}, 7);
     ASSERT_EQ(t.Get(server.Url("/pics/small.jpg")), 5000);
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(t.net.savedPath(), test::ExpectedSavedPath(pictures["small.jpg"], 5000, "small.jpg"));
     EXPECT_EQ(t.net.savedPath().substr(1, 7), "\\small_");
     EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, t.net.savedPath())->string()),
               pictures["small.jpg"]);
     // A link name without a '.' gives no prefix.
     ASSERT_EQ(t.Get(server.Url("/pics/noname")), 3000);
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(t.net.savedPath(), test::ExpectedSavedPath(pictures["noname"], 3000, "noname"));
     EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 2u);
 }
@@ -376,6 +388,7 @@ TEST_F(TransferTest, SmallPictureIsSniffedOnceAtTheEnd) {
 TEST_F(TransferTest, PictureWithoutDeclaredLengthIsJudgedByWhatArrived) {
     chunkedPicture = JpegOfSize(60000);
     ASSERT_EQ(t.Get(server.Url("/chunked.jpg")), 60000);
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, t.net.savedPath())->string()),
               chunkedPicture);
 
@@ -428,17 +441,24 @@ TEST_F(TransferTest, PictureAlreadyInTheProjectIsADuplicate) {
     EXPECT_TRUE(t.net.savedPath().empty());
     EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 0u);
 
-    // Known by its file: the first copy is kept as it is.
+    // A file that no record names is no duplicate: the next download of its picture replaces
+    // it (a crawl killed before recording, or a cut file of an older version, leaves one).
     CPictureBase empty;
     ASSERT_EQ(empty.Create((dir.path() / "Other.dat").string()), 1);
     t.net.pictureBase = &empty;
     pictures["c.jpg"] = JpegOfSize(30000, {}, 9);
     pictures["c2.jpg"] = pictures["c.jpg"];
     ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), 30000);
+    ASSERT_TRUE(t.net.CommitPicture());
     const std::string first = t.net.savedPath();
-    ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), -2);
-    EXPECT_EQ(t.net.lastError(), kErrDuplicate);
-    EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, first)->string()), pictures["c.jpg"]);
+    const std::string firstFile = PictureFilePath(t.saveRoot, first)->string();
+    test::WriteBytes(firstFile, std::vector<uint8_t>(12000, 0xEE));
+    ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), 30000);
+    EXPECT_EQ(t.net.savedPath(), first);
+    EXPECT_EQ(test::ReadBytes(firstFile), std::vector<uint8_t>(12000, 0xEE));  // until committed
+    ASSERT_TRUE(t.net.CommitPicture());
+    EXPECT_EQ(test::ReadBytes(firstFile), pictures["c.jpg"]);
+    EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 1u);
     // Under another link name the prefix differs, so it is stored once more.
     ASSERT_EQ(t.Get(server.Url("/pics/c2.jpg")), 30000);
     EXPECT_NE(t.net.savedPath(), first);
