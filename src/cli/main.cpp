@@ -1,5 +1,6 @@
 // snapgarner-cli: the headless front end. Global options come before the verb.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,9 @@ int Main(int argc, char** argv) {
 }  // namespace snap::cli
 
 int main(int argc, char** argv) {
+    // A file that reaches the process's size limit fails its write (EFBIG) like any other
+    // write failure, rather than killing the process with the picture in hand unrecorded.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The script engine of the links verb needs an application object; no event loop runs.
     QCoreApplication application(argc, argv);
     return snap::cli::Main(argc, argv);
