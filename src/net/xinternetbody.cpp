@@ -160,13 +160,16 @@ int64_t CXInternet::FinishDownload() {
     if (r.result < 0) DropOwnFile();
 
     // The profile once more, now with the whole size when none was declared and the body
-    // arrived whole.
+    // arrived whole; a JPEG broken off before its frame header is judged when a resume reads it.
     if (r.ownFile) {
         ImageHeaderInfo judged = imageInfo_;
         if (responseInfo_.contentLength == 0 && lastError_ == kNetOk) {
             judged.fileSize = SizeField(r.total);
         }
-        if (!PassesProfile(judged, profileLimits)) {
+        const bool passes = imageInfo_.AwaitsFrameHeader()
+                                ? PassesProfileSoFar(judged, profileLimits)
+                                : PassesProfile(judged, profileLimits);
+        if (!passes) {
             DropOwnFile();
             r.result = -3;
         }

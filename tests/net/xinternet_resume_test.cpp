@@ -147,7 +147,7 @@ TEST_F(ResumeTest, ResumeReadsOnToTheFrameHeaderTheCutPictureAwaits) {
         const char* type;
         uint32_t width;
     } const cases[] = {
-        {"partial answer", RangeAnswer::Partial, photo, 0, 50000, "Jpeg", 4000},
+        {"partial answer", RangeAnswer::Partial, photo, 1000, 50000, "Jpeg", 4000},
         {"whole entity", RangeAnswer::WholeEntity, photo, 0, 50000, "Jpeg", 4000},
         {"too narrow", RangeAnswer::Partial, photo, 5000, -3, "Jpeg", 4000},
         {"no frame header", RangeAnswer::Partial, noFrame.bytes, 0, 50000, "Unrecognised", 0},
@@ -155,10 +155,12 @@ TEST_F(ResumeTest, ResumeReadsOnToTheFrameHeaderTheCutPictureAwaits) {
     for (const Case& c : cases) {
         CutPictureServer server(c.answer, true, c.picture);
         t.net.profileLimits = test::OpenProfile();
+        t.net.profileLimits.minWidth = c.minWidth;
+        // Cut before the frame header: neither judged by the width it does not know yet nor
+        // taken for corrupt.
         const std::string saved = CutDownload(server);
         EXPECT_TRUE(t.net.imageInfo().width == 0 && t.net.imageInfo().type == ImageType::Jpeg)
             << c.what;
-        t.net.profileLimits.minWidth = c.minWidth;
         EXPECT_EQ(ResumeFrom(server.Url(), saved), c.result) << c.what;
         EXPECT_EQ(ImageTypeName(t.net.imageInfo().type), c.type) << c.what;
         EXPECT_EQ(t.net.imageInfo().width, c.width) << c.what;
