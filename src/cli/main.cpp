@@ -48,7 +48,8 @@ const Command kCommands[] = {
     {"set-password", "set-password FILE.SGP [--password OLD] --new-password NEW", RunSetPassword},
     {"inspect",
      "inspect PICTURE [--name LINKNAME] [--size DECLARED] [--bytes N] [--profile ID] [--json]\n"
-     "  inspects the first N (default 8192) bytes as a download would be",
+     "  inspects the first N (default 8192) bytes as a download would be, reading on to a\n"
+     "  JPEG's frame header when it lies further",
      RunInspect},
     {"crawl",
      "crawl FILE.SGP [--threads N] [--delay S] [--min-pause MS] [--retries N] [--timeout S]\n"

@@ -48,6 +48,8 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       wakeWorkers_(std::move(wakeWorkers)) {
     thumbnail_.maxWidth = setup.settings.thumbWidth - 10;
     thumbnail_.maxHeight = setup.settings.thumbHeight - 10;
+    // A pause or an abort ends the decoding of a thumbnail at once; the picture gets none.
+    thumbnail_.stopRequested = [this] { return stopFlag.load(); };
 }
 
 CDownloadThread::~CDownloadThread() {

@@ -224,6 +224,7 @@ class CXInternet {
     [[nodiscard]] bool TakeResumePiece(const uint8_t* data, size_t size);
     [[nodiscard]] bool TakeMemoryPiece(const uint8_t* data, size_t size);
     [[nodiscard]] int Sniff(size_t count, int64_t pictureSize);
+    [[nodiscard]] bool ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t offset);
     [[nodiscard]] int CreatePictureFile(std::string_view linkFileName);
     [[nodiscard]] bool WriteBuffered();
     [[nodiscard]] int64_t FinishDownload();

@@ -78,12 +78,15 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
             return false;
         }
         std::memcpy(buffer_.get() + r.fill, data, amount);
+        const size_t pieceAt = r.fill;
         data += amount;
         size -= amount;
         r.fill += amount;
         r.total += static_cast<int64_t>(amount);
         CountBytes(amount);
 
+        // The buffer holds the body's bytes from this offset on.
+        const int64_t bufferStart = r.total - static_cast<int64_t>(r.fill);
         if (!r.sniffed && r.fill > kSniffBytes) {
             r.sniffed = true;
             const int verdict = Sniff(kSniffBytes, responseInfo_.contentLength);
@@ -92,6 +95,11 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
                 r.stopped = true;
                 return false;
             }
+            if (!ReadOnToFrameHeader({buffer_.get(), r.fill}, bufferStart)) return false;
+        } else if (r.sniffed &&
+                   !ReadOnToFrameHeader({buffer_.get() + pieceAt, amount},
+                                        bufferStart + static_cast<int64_t>(pieceAt))) {
+            return false;
         }
         if (r.fd >= 0 && r.fill > kFlushThreshold && !WriteBuffered()) return false;
         if (r.fd >= 0 && r.total > kMaxPictureBytes) {  // more than a picture record can hold
@@ -141,19 +149,28 @@ int64_t CXInternet::FinishDownload() {
         }
         if (r.fd >= 0 && r.fill > 0) (void)WriteBuffered();
     }
+    // A JPEG that arrived whole without the frame header it awaits is corrupt. One broken
+    // off keeps waiting for it: a resume reads on.
+    if (r.sniffed && r.result == 0 && lastError_ == kNetOk && imageInfo_.AwaitsFrameHeader()) {
+        imageInfo_.EndOfFile();
+        DropOwnFile();
+    }
     CloseFile();
     // A picture file of our own never stays behind a failed or refused download: it would
     // pass for a duplicate next time.
     if (r.result < 0) DropOwnFile();
 
     // The profile once more, now with the whole size when none was declared and the body
-    // arrived whole.
+    // arrived whole; a JPEG broken off before its frame header is judged when a resume reads it.
     if (r.ownFile) {
         ImageHeaderInfo judged = imageInfo_;
         if (responseInfo_.contentLength == 0 && lastError_ == kNetOk) {
             judged.fileSize = SizeField(r.total);
         }
-        if (!PassesProfile(judged, profileLimits)) {
+        const bool passes = imageInfo_.AwaitsFrameHeader()
+                                ? PassesProfileSoFar(judged, profileLimits)
+                                : PassesProfile(judged, profileLimits);
+        if (!passes) {
             DropOwnFile();
             r.result = -3;
         }
@@ -172,7 +189,12 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
     imageInfo_.fileSize = SizeField(pictureSize);
     (void)imageInfo_.InspectHeader(name, std::span<const uint8_t>(buffer_.get(), count));
     if (!IsStoredPictureType(imageInfo_.type)) return 0;
-    if (!PassesProfile(imageInfo_, profileLimits)) return -3;
+    // A JPEG whose frame header lies further on is judged by its measurements when it comes
+    // (ReadOnToFrameHeader); meanwhile it is written to its file as any picture.
+    const bool passes = imageInfo_.AwaitsFrameHeader()
+                            ? PassesProfileSoFar(imageInfo_, profileLimits)
+                            : PassesProfile(imageInfo_, profileLimits);
+    if (!passes) return -3;
     if (r.fd >= 0 || imageInfo_.storageName.size() <= 10) return 0;
     if (pictureBase) {
         if (!pictureBase->ClaimPictureName(imageInfo_.storageName)) {
@@ -216,6 +238,27 @@ int CXInternet::CreatePictureFile(std::string_view linkFileName) {
     r.ownFullPath = full->string();
     r.ownRelativePath = relative;
     return 0;
+}
+
+// Hands the bytes of the body at [offset, offset + size) that the inspector has not seen to a
+// JPEG awaiting its frame header, and judges the picture once it is read. False when the
+// transfer ends here: the frame header shows a picture the profile refuses (-3), or the JPEG
+// is corrupt (taken for what is not a picture: its own file goes, what arrived is the result).
+bool CXInternet::ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t offset) {
+    Request& r = request_;
+    if (!imageInfo_.AwaitsFrameHeader()) return true;
+    const auto seen = static_cast<int64_t>(imageInfo_.nextOffset());
+    if (offset > seen || offset + static_cast<int64_t>(piece.size()) <= seen) return true;
+    const HeaderAnswer answer = imageInfo_.ReadOn(piece.subspan(static_cast<size_t>(seen - offset)));
+    if (answer == HeaderAnswer::MoreData) return true;
+    if (answer == HeaderAnswer::Read && PassesProfile(imageInfo_, profileLimits)) return true;
+    if (answer == HeaderAnswer::Read) {
+        r.result = -3;
+    } else {
+        DropOwnFile();
+    }
+    r.stopped = true;
+    return false;
 }
 
 void CXInternet::CloseFile() {
@@ -301,6 +344,9 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
     receivedBytes_ = info.st_size;
     Report(kProgressResumeDownload);
 
+    // The attempt that left the partial file may have ended before the frame header its JPEG
+    // awaits: the pieces read on to it.
+    const bool awaitedFrame = imageInfo_.AwaitsFrameHeader();
     Request prepared;
     prepared.sink = Sink::Resume;
     prepared.fd = fd;
@@ -313,9 +359,17 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
     }
     Request& r = request_;
     CloseFile();
+    if (r.result == 0 && lastError_ == kNetOk) imageInfo_.EndOfFile();
     Report(kProgressWaiting);
+    if (awaitedFrame && (r.result == -3 || imageInfo_.type == ImageType::Unrecognised)) {
+        // Refused by its frame header, or corrupt: the picture file goes, as in Download.
+        ::unlink(full->c_str());
+        ReleaseClaim();
+        savedPath_.clear();
+    } else if (r.result == 0) {
+        savedPath_ = relativePath;
+    }
     if (r.result < 0) return r.result;
-    savedPath_ = relativePath;
     return r.oldSize + r.total;
 }
 
@@ -349,15 +403,18 @@ void CXInternet::StartResumeBody() {
 
 bool CXInternet::TakeResumePiece(const uint8_t* data, size_t size) {
     Request& r = request_;
-    if (!WriteAllAt(r.fd, std::span<const uint8_t>(data, size), r.fileOffset)) {
+    const std::span<const uint8_t> piece(data, size);
+    if (!WriteAllAt(r.fd, piece, r.fileOffset)) {
         lastError_ = kErrWriteFile;
         r.result = -1;
         r.stopped = true;
         return false;
     }
+    const int64_t pieceAt = r.fileOffset;
     r.fileOffset += static_cast<int64_t>(size);
     r.total += static_cast<int64_t>(size);
     CountBytes(size);
+    if (!ReadOnToFrameHeader(piece, pieceAt)) return false;
     Report(kProgressDownloading);
     if (r.fileOffset > kMaxPictureBytes) {
         lastError_ = kErrReadData;
