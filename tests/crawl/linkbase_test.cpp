@@ -68,6 +68,25 @@ TEST_F(LinkBaseTest, AddressesAreCutCompletedAndFingerprinted) {
     EXPECT_EQ(store.TakeLink().url, "http://example.test/b.htm");
 }
 
+// Completing such an address with "http://" would look its scheme up as a host name, or make
+// "mailto:a@host" a link to the site host.
+TEST_F(LinkBaseTest, AddressesOfOtherSchemesAreNeverCompletedIntoWebAddresses) {
+    for (const char* address :
+         {"javascript:0", "javascript:alert(1)", "javascript:x@example.test/p.jpg",
+          "data:image/png;base64,iVBORw0K", "mailto:info@example.test", "tel:123",
+          "localhost:", "http:example.test/a.htm"}) {
+        EXPECT_EQ(store.AddLink(Link(address)), 0) << address;
+        EXPECT_EQ(store.AddLink(Link(address, 1, 0, "")), 0) << address << " as a start address";
+    }
+    EXPECT_EQ(store.queuedCount, 0);
+    // A host name typed without "http://", with or without a port, is still completed.
+    for (const char* address : {"example.test/b.htm", "example.test:8080/c.htm",
+                                "localhost:8080/d.htm", "127.0.0.1:81", "example.test?q=1"}) {
+        EXPECT_EQ(store.AddLink(Link(address)), 1) << address;
+        EXPECT_EQ(store.TakeLink().url, std::string("http://") + address);
+    }
+}
+
 TEST_F(LinkBaseTest, ClosedStoreTakesNothingButPutBackStillWorks) {
     store.AddLink(Link("http://example.test/a.htm"));
     store.closed = true;
