@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "common/fixedtext.h"
+#include "net/siteaccount.h"
 
 namespace snap {
 namespace {
@@ -44,11 +46,15 @@ int StartProjectCrawl(CProjectFile& project, const CProfileList& profiles, CCraw
     monitor.stats.picturesQueued = 0;
 
     auto entries = std::make_shared<std::vector<CrawlEntry>>();
+    auto accountSites = std::make_shared<std::map<int32_t, std::string>>();
     for (const TaskRecord& task : tasks) {
-        if (IsEnabled(task)) entries->push_back(BuildCrawlEntry(task, profiles));
+        if (!IsEnabled(task)) continue;
+        entries->push_back(BuildCrawlEntry(task, profiles));
+        accountSites->emplace(task.id, SiteKeyOf(GetText(task.startUrl)));
     }
     links.SetCrawlEntries(*entries);
     setup.entries = entries;
+    setup.accountSites = accountSites;
 
     const std::string base = monitor.pauseBase();
     namespace fs = std::filesystem;

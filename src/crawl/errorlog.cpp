@@ -6,6 +6,7 @@
 
 #include "crawl/extensionclass.h"
 #include "net/outcometext.h"
+#include "net/siteaccount.h"
 
 namespace snap {
 namespace {
@@ -55,7 +56,7 @@ int CErrorLog::LogError(const LinkItem& link, int outcomeCode) {
     std::lock_guard lock(logLock);
     if (!logFile_) return 0;
     std::string row = "\r\n";
-    AppendQuoted(row, link.url);
+    AppendQuoted(row, WithoutAccount(link.url));
     row += ',';
     AppendQuoted(row, TypeOf(link.url));
     row += ',';
@@ -65,7 +66,7 @@ int CErrorLog::LogError(const LinkItem& link, int outcomeCode) {
     row += ',';
     AppendQuoted(row, std::to_string(link.level));
     row += ',';
-    AppendQuoted(row, link.referrer);
+    AppendQuoted(row, WithoutAccount(link.referrer));
     // A failing write is not reported: the row is simply missing.
     std::fwrite(row.data(), 1, row.size(), logFile_);
     std::fflush(logFile_);
