@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "common/fileio.h"
 #include "crawl/extensionclass.h"
 #include "net/outcometext.h"
 #include "net/siteaccount.h"
@@ -44,7 +45,8 @@ std::string LocalTimeNow() {
 int CErrorLog::OpenLog(const std::string& path) {
     std::lock_guard lock(logLock);
     if (logFile_) std::fclose(logFile_);
-    logFile_ = std::fopen(path.c_str(), "wb");
+    // Made afresh: a link planted under the log's name is replaced, never written through.
+    logFile_ = CreateFreshStream(path, 0644);
     if (!logFile_) return 0;
     std::fputs(kHeader, logFile_);
     std::fflush(logFile_);

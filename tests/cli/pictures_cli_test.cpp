@@ -130,6 +130,16 @@ TEST_F(PicturesCliTest, ChecksNotesAndDeletesPictures) {
     EXPECT_EQ(Run({"check", project, "x"}).status, 2);
 }
 
+TEST_F(PicturesCliTest, DeleteRemovesNoFileReachedThroughALinkedSubFolder) {
+    // The pictures' sub-folder is replaced by a link to a folder outside the project.
+    const std::string outside = work.File("outside");
+    fs::rename(work.File("Cats.files/P"), outside);
+    fs::create_directory_symlink(outside, work.File("Cats.files/P"));
+    Ok({"delete", project, "1"});
+    EXPECT_TRUE(fs::exists(outside + "/pic1.jpg"));
+    EXPECT_EQ(Run({"picture", project, "1"}).status, 1);  // the record is marked deleted
+}
+
 TEST_F(PicturesCliTest, WritesTheStoredThumbnail) {
     const std::string out = work.File("thumb.jpg");
     Ok({"thumbnail-of", project, "1", "--out", out});

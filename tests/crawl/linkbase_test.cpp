@@ -147,6 +147,32 @@ TEST_F(LinkBaseTest, PauseFilesHoldTheFingerprintsAndTheQueueByteForByte) {
     EXPECT_EQ(store.TakeLink().url, "http://example.test/b.htm");
 }
 
+// Links planted under the pause files' names must not make a pause write the files they point
+// to; the queue may hold a start address with its account, so the files are the owner's only.
+TEST_F(LinkBaseTest, PauseFilesAreMadeAfreshForTheirOwnerOnly) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string base = dir.File("Pause");
+    for (const char* ending : {".m01", ".m02"}) {
+        test::WriteBytes(dir.File(std::string("outside") + ending), {'k', 'e', 'e', 'p'});
+        fs::create_symlink(dir.File(std::string("outside") + ending), base + ending);
+    }
+    store.AddLink(Link("http://anna:s3cret@example.test/a.htm", 1, 0, ""));
+    ASSERT_EQ(store.SavePaused(base), 1);
+    for (const char* ending : {".m01", ".m02"}) {
+        EXPECT_EQ(test::ReadBytes(dir.File(std::string("outside") + ending)),
+                  (std::vector<uint8_t>{'k', 'e', 'e', 'p'}))
+            << ending;
+        EXPECT_FALSE(fs::is_symlink(base + ending)) << ending;
+        EXPECT_EQ(fs::status(base + ending).permissions() & fs::perms::mask,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << ending;
+    }
+    RecordingLoad load;
+    ASSERT_EQ(store.LoadPaused(base, load), 1);
+    EXPECT_EQ(store.TakeLink().url, "http://anna:s3cret@example.test/a.htm");
+}
+
 TEST_F(LinkBaseTest, LoadingFiltersLinksOfTasksNoLongerCrawledAndStopsOnCancel) {
     test::TempDir dir;
     const std::string base = dir.File("Pause");
