@@ -176,6 +176,13 @@ TEST_F(CliTest, FilesThatAreNotProjectsAreRefusedUntouched) {
     EXPECT_EQ(test::ReadBytes(project), junk);
     EXPECT_EQ(Run({"new", project}).status, 1);  // never overwrites an existing file
     EXPECT_EQ(test::ReadBytes(project), junk);
+
+    // A file that cannot be opened at all is explained with the system's reason.
+    const CliResult missing = Run({"info", work.File("Missing.SGP")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("The project file cannot be opened. No such file or directory."),
+              std::string::npos)
+        << missing.err;
 }
 
 }  // namespace
