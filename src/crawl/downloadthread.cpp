@@ -225,8 +225,8 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         if (complete && info.type == ImageType::Page && clean) {
             if (StopRequested()) return EndThread(&link, false);
             const std::span<const uint8_t> page = transfer_.buffer();
-            // An account written into the page's address stays out of the analysis: the
-            // address becomes the referrer of every link found and the scripts' location.
+            // An account written into the page's address stays out of the analysis, where the
+            // address becomes the referrer of every link found in the markup or by the scripts.
             (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
                                     static_cast<size_t>(received), WithoutAccount(currentAddress_),
                                     link.description, link.taskId, link.level, scripts_);
