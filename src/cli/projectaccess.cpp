@@ -55,7 +55,7 @@ void OpenProject(CProjectFile& project, const std::string& path,
     if (project.pictureBaseFailed) {
         throw Failure(PictureBaseErrorText(project.lastError, project.pictures.path));
     }
-    throw Failure(path + ": " + ProjectErrorText(project.lastError));
+    throw Failure(path + ": " + ProjectErrorText(project.lastError, project.lastSystemError));
 }
 
 void SaveProject(CProjectFile& project) {

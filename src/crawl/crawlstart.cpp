@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "common/fixedtext.h"
 #include "net/picturefile.h"
+#include "net/siteaccount.h"
 #include "store/errors.h"
 #include "store/picturebase.h"
 
@@ -54,11 +56,15 @@ int StartProjectCrawl(CProjectFile& project, const CProfileList& profiles, CCraw
     monitor.stats.picturesQueued = 0;
 
     auto entries = std::make_shared<std::vector<CrawlEntry>>();
+    auto accountSites = std::make_shared<std::map<int32_t, std::string>>();
     for (const TaskRecord& task : tasks) {
-        if (IsEnabled(task)) entries->push_back(BuildCrawlEntry(task, profiles));
+        if (!IsEnabled(task)) continue;
+        entries->push_back(BuildCrawlEntry(task, profiles));
+        accountSites->emplace(task.id, SiteKeyOf(GetText(task.startUrl)));
     }
     links.SetCrawlEntries(*entries);
     setup.entries = entries;
+    setup.accountSites = accountSites;
 
     // The monitor learns the picture folder only when the crawl starts below.
     const std::string base = PauseBaseIn(setup.pictureFolder);

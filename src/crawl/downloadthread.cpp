@@ -11,6 +11,7 @@
 #include "crawl/pictureentry.h"
 #include "crawl/picturesink.h"
 #include "net/linkresolver.h"
+#include "net/siteaccount.h"
 #include "net/transfersettings.h"
 #include "store/picturebase.h"
 
@@ -161,6 +162,7 @@ void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
 CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
     currentAddress_ = link.url;
     refusedOnStop_ = false;
+    transfer_.accountSite = setup_.AccountSite(link.taskId);
     if (const CrawlEntry* entry = setup_.FindEntry(link.taskId)) {
         transfer_.siteUser = GetText(entry->options.siteUser);
         transfer_.sitePassword = GetText(entry->options.sitePassword);
@@ -203,7 +205,7 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
                     LinkItem moved = link;
                     moved.url = *target;
                     moved.postData.clear();
-                    moved.referrer = currentAddress_;
+                    moved.referrer = WithoutAccount(currentAddress_);
                     moved.kind = 0;
                     QueueLink(moved);
                 }
@@ -230,8 +232,10 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         if (complete && info.type == ImageType::Page && clean) {
             if (StopRequested()) return EndThread(&link, false);
             const std::span<const uint8_t> page = transfer_.buffer();
+            // An account written into the page's address stays out of the analysis, where the
+            // address becomes the referrer of every link found in the markup or by the scripts.
             (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
-                                    static_cast<size_t>(received), currentAddress_,
+                                    static_cast<size_t>(received), WithoutAccount(currentAddress_),
                                     link.description, link.taskId, link.level, scripts_);
             stats_.pagesDownloaded += 1;
             if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();

@@ -14,6 +14,7 @@
 #include "net/cookieshare.h"
 #include "net/curlglobal.h"
 #include "net/neterrors.h"
+#include "net/siteaccount.h"
 
 namespace snap {
 
@@ -157,7 +158,7 @@ int CXInternet::OpenInternet(std::string_view saveRoot) {
 
 int CXInternet::Connect(std::string& url, std::string_view referrer) {
     if (url.empty()) return kNetOk;
-    progressUrl_ = url.substr(0, kMaxProgressUrl);
+    progressUrl_ = WithoutAccount(url).substr(0, kMaxProgressUrl);
     Report(kProgressAnalyseUrl);
     const std::string trimmed(Trim(url));
 
@@ -165,15 +166,14 @@ int CXInternet::Connect(std::string& url, std::string_view referrer) {
     url = urlRecord_.url;
     const SchemeKind scheme = urlRecord_.serviceType;
     if (scheme != SchemeKind::Http && scheme != SchemeKind::Https) return kErrUrlUnsplittable;
-    if (urlRecord_.userName.empty()) {
+    std::string key = SiteKey(urlRecord_);
+    if (urlRecord_.userName.empty() && key == accountSite) {
         urlRecord_.userName = siteUser;
         urlRecord_.password = sitePassword;
     }
-    progressUrl_ = url.substr(0, kMaxProgressUrl);
+    progressUrl_ = WithoutAccount(url).substr(0, kMaxProgressUrl);
     Report(kProgressConnect);
 
-    std::string key = scheme == SchemeKind::Https ? "https://" : "http://";
-    key += urlRecord_.host + ":" + std::to_string(urlRecord_.port) + "/";
     if (connectionOpen_ && key == siteKey_) return kNetOk;  // the referrer stays as it was
 
     siteKey_ = std::move(key);
@@ -232,8 +232,9 @@ void CXInternet::ApplyRequestOptions(std::string_view formData, int64_t rangeFro
     const std::string url = RequestUrl();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(easy, CURLOPT_REFERER,
-                     urlRecord_.referrer.empty() ? nullptr : urlRecord_.referrer.c_str());
+    // An account written into the referring page's address is never passed on.
+    const std::string referrer = WithoutAccount(urlRecord_.referrer);
+    curl_easy_setopt(easy, CURLOPT_REFERER, referrer.empty() ? nullptr : referrer.c_str());
 
     // The request's extra headers: exactly "Accept: */*", the form's type for a POST, and
     // none of the ones libcurl would add by itself.

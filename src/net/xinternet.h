@@ -68,6 +68,9 @@ class CXInternet {
     std::string proxyPassword;
     std::string siteUser;  // the task's site account; the URL's own account wins
     std::string sitePassword;
+    // The site (SiteKeyOf) of the task's start address: the task's account is offered to
+    // this site alone, never to another host, port or scheme that a page links or redirects to.
+    std::string accountSite;
     std::string agent = "Mozilla";
     int accessType = kDirectAccess;
     long timeoutMs = 120000;                      // connecting, and the longest stall of a transfer

@@ -53,7 +53,8 @@ int64_t CXInternet::Download(const std::string& localPath, std::string_view form
 void CXInternet::StartDownloadBody() {
     Request& r = request_;
     if (!r.localPath.empty()) {
-        r.fd = ::open(r.localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        r.fd = ::open(r.localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                      0644);
         if (r.fd < 0) {
             lastError_ = kErrCreateFile;
             r.result = -1;
@@ -328,7 +329,7 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
     };
     if (!responseInfo_.acceptsRanges || !formData.empty()) return downloadAgain();
 
-    const int fd = ::open(full->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(full->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
         if (fd >= 0) ::close(fd);

@@ -187,7 +187,7 @@ int CPictureBase::Create(const std::string& newPath) {
     path = newPath;
     pictureCount = 0;
     rowsLoaded = 0;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         lastError = kErrOpenFile;
         return 0;
@@ -209,7 +209,7 @@ int CPictureBase::Open(const std::string& newPath) {
     path = newPath;
     pictureCount = 0;
     rowsLoaded = 0;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         lastError = kErrOpenFile;
         return 0;
@@ -414,6 +414,18 @@ std::optional<std::filesystem::path> PictureFilePath(const std::string& projectF
     const std::filesystem::path relative = RecordPathToFs(savedName);
     for (const auto& part : relative) {
         if (part == "..") return std::nullopt;
+    }
+    // A folder on the way that is not a real folder (a symbolic link planted in the project
+    // folder) would lead out of it too; a folder that does not exist yet is made as one.
+    std::filesystem::path folder(projectFolder);
+    for (const auto& part : relative.parent_path()) {
+        folder /= part;
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(folder, error).type();
+        if (type != std::filesystem::file_type::directory &&
+            type != std::filesystem::file_type::not_found) {
+            return std::nullopt;
+        }
     }
     return std::filesystem::path(projectFolder) / relative;
 }

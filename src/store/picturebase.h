@@ -134,7 +134,8 @@ class CPictureBase {
 };
 
 // The file of a picture: the project folder followed by the saved name. Nothing when the
-// saved name is empty or would lead out of the folder (absolute, or with a ".." part).
+// saved name is empty or would lead out of the folder (absolute, with a ".." part, or through
+// a sub-folder that is not a real folder, such as a symbolic link).
 [[nodiscard]] std::optional<std::filesystem::path> PictureFilePath(const std::string& projectFolder,
                                                                    std::string_view savedName);
 

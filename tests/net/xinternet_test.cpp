@@ -505,25 +505,52 @@ TEST_F(TransferTest, SiteAccountAnswersTheServersChallenge) {
         res.set_content("welcome", "text/plain");
     });
     const std::string port = std::to_string(server.port());
+    const std::string url = server.Url("/private/p.htm");
+    const std::string site = "http://127.0.0.1:" + port + "/";
     struct Case {
         std::string url;
         std::string siteUser, sitePassword;
+        std::string accountSite;  // the site of the task's start address
         int64_t result;
         int status;
     } const cases[] = {
-        {server.Url("/private/p.htm"), "", "", -1, 401},
-        {server.Url("/private/p.htm"), "anna", "s3cret", 7, 200},
-        {server.Url("/private/p.htm"), "anna", "wrong", -1, 401},
+        {url, "", "", site, -1, 401},
+        {url, "anna", "s3cret", site, 7, 200},
+        {url, "anna", "wrong", site, -1, 401},
+        // The task's account goes to the site of its start address alone: another port,
+        // another scheme or no start site at all gets none.
+        {url, "anna", "s3cret", "http://127.0.0.1:1/", -1, 401},
+        {url, "anna", "s3cret", "https://127.0.0.1:" + port + "/", -1, 401},
+        {url, "anna", "s3cret", "", -1, 401},
         // The URL's own account wins over the task's.
-        {"http://anna:s3cret@127.0.0.1:" + port + "/private/p.htm", "bob", "x", 7, 200},
+        {"http://anna:s3cret@127.0.0.1:" + port + "/private/p.htm", "bob", "x", site, 7, 200},
     };
     for (const Case& c : cases) {
         CTestTransfer fresh(dir.path() / "auth");
         fresh.net.siteUser = c.siteUser;
         fresh.net.sitePassword = c.sitePassword;
-        EXPECT_EQ(fresh.Get(c.url), c.result) << c.url << " " << c.siteUser << c.sitePassword;
+        fresh.net.accountSite = c.accountSite;
+        EXPECT_EQ(fresh.Get(c.url), c.result)
+            << c.url << " " << c.siteUser << c.sitePassword << " for " << c.accountSite;
         EXPECT_EQ(fresh.net.lastStatus(), c.status) << c.url;
         EXPECT_EQ(fresh.net.lastError(), c.status == 401 ? kErrAccessDenied : 0) << c.url;
+    }
+}
+
+TEST_F(TransferTest, AnAccountWrittenIntoAnAddressIsNeitherPassedOnNorShown) {
+    test::CRecordingProgress progress;
+    t.net.progressControl = &progress;
+    const std::string site = "127.0.0.1:" + std::to_string(server.port());
+    ASSERT_EQ(t.Get("http://anna:s3cret@" + site + "/page.htm",
+                    "http://bob:hush@" + site + "/index.htm"),
+              5000);
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Header("Referer"), "http://" + site + "/index.htm");
+    ASSERT_FALSE(progress.shown.empty());
+    for (const auto& shown : progress.shown) {
+        EXPECT_EQ(shown.text.find("s3cret"), std::string::npos) << shown.text;
+        EXPECT_EQ(shown.text.find("anna"), std::string::npos) << shown.text;
     }
 }
 

@@ -591,6 +591,45 @@ TEST_F(PictureBaseTest, ThreadsAddReadAndRewriteWithoutLosingAnything) {
     EXPECT_TRUE(reopened.HoldsPictureNamed("c\\1039abcdefghijklmnop.jpg"));
 }
 
+// Links planted in the project folder in place of a database file must not make the project
+// empty, rewrite or append to the file they point to.
+TEST_F(PictureBaseTest, DatabaseFilesAreNeverOpenedThroughALink) {
+    namespace fs = std::filesystem;
+    test::TempDir elsewhere;
+    {
+        CPictureBase made;
+        ASSERT_EQ(made.Create(path), 1);
+        ASSERT_TRUE(made.AddPicture(EmptyPictureFileRecord(), nullptr).has_value());
+    }
+    const std::string pictures = elsewhere.File("SnapInfo.dat");
+    const std::string thumbnails = elsewhere.File("Thumbnail.dat");
+    fs::rename(path, pictures);
+    fs::rename(thumbPath, thumbnails);
+    const std::vector<uint8_t> pictureBytes = test::ReadBytes(pictures);
+    const std::vector<uint8_t> thumbnailBytes = test::ReadBytes(thumbnails);
+    fs::create_symlink(pictures, path);
+    fs::create_symlink(thumbnails, thumbPath);
+
+    CPictureBase base;
+    EXPECT_EQ(base.Open(path), 0);
+    EXPECT_EQ(base.lastError, kErrOpenFile);
+    EXPECT_EQ(base.Create(path), 0);
+    EXPECT_EQ(test::ReadBytes(pictures), pictureBytes);
+
+    // A real picture database beside a linked thumbnail file works without thumbnails.
+    fs::remove(path);
+    ASSERT_EQ(base.Create(path), 1);
+    CBitmap32 thumbnail;
+    ASSERT_TRUE(thumbnail.Allocate(8, 8));
+    const auto row = base.AddPicture(EmptyPictureFileRecord(), &thumbnail);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->thumbOffset, 0);
+    base.Close();
+    ASSERT_EQ(base.Open(path), 1);
+    ASSERT_TRUE(base.AddPicture(EmptyPictureFileRecord(), &thumbnail).has_value());
+    EXPECT_EQ(test::ReadBytes(thumbnails), thumbnailBytes);
+}
+
 TEST(PictureFilePathTest, StaysInsideTheProjectFolder) {
     const struct {
         const char* savedName;
@@ -608,6 +647,30 @@ TEST(PictureFilePathTest, StaysInsideTheProjectFolder) {
     for (const auto& c : cases) {
         const auto path = PictureFilePath("/p/Cats.files/", c.savedName);
         EXPECT_EQ(path ? path->string() : std::string(), c.path) << c.savedName;
+    }
+}
+
+// A sub-folder that is a link (or not a folder at all) would lead out of the project: the crawl
+// would write pictures there and deleting a picture would remove the file it reaches.
+TEST(PictureFilePathTest, RefusesASubFolderThatIsNotARealFolder) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string folder = dir.File("Cats.files") + "/";
+    fs::create_directories(folder + "R");
+    fs::create_directory(dir.File("outside"));
+    fs::create_directory_symlink(dir.File("outside"), folder + "L");
+    fs::create_symlink(dir.File("nowhere"), folder + "D");  // dangling
+    test::WriteBytes(folder + "F", {1});
+    const struct {
+        const char* savedName;
+        bool found;
+    } cases[] = {
+        {"R\\abc.jpg", true}, {"M\\abc.jpg", true},  // a real folder, or one still to make
+        {"L\\abc.jpg", false}, {"D\\abc.jpg", false}, {"F\\abc.jpg", false},
+    };
+    for (const auto& c : cases) {
+        const auto path = PictureFilePath(folder, c.savedName);
+        EXPECT_EQ(path.has_value(), c.found) << c.savedName;
     }
 }
 
