@@ -1,5 +1,6 @@
 #include "crawl/downloadthread.h"
 
+#include <algorithm>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,12 +25,24 @@ void LowerThreadPriority() {
 
 }  // namespace
 
-std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(const std::string& url,
-                                                                        const std::string& referrer) {
+std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
+    return std::chrono::milliseconds(std::max(transfer_.timeoutMs, 1L));
+}
+
+std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
+    const std::string& url, const std::string& referrer, std::chrono::steady_clock::time_point deadline) {
     std::string address = url;
-    if (transfer_.Connect(address, referrer) != 0) return std::nullopt;
-    text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
-    const int64_t count = transfer_.FetchToMemory(text_, {});
+    transfer_.deadline = deadline;
+    int64_t count = -1;
+    const bool connected = transfer_.Connect(address, referrer) == 0;
+    if (connected) {
+        text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
+        count = transfer_.FetchToMemory(text_, {});
+    }
+    transfer_.deadline = {};
+    // A script that was still arriving when the time ran out may be cut: it is not kept, so
+    // that a later page can fetch it whole.
+    if (!connected || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     if (count <= 0) return std::string();
     return std::string(reinterpret_cast<const char*>(text_.data()), static_cast<size_t>(count));
 }
