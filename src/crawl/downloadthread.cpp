@@ -31,15 +31,17 @@ std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
 
 std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
     const std::string& url, const std::string& referrer, std::chrono::steady_clock::time_point deadline) {
-    std::string address = url;
+    // The deadline is the script's alone: the worker's own transfers have none.
+    struct DeadlineScope {
+        CXInternet& transfer;
+        ~DeadlineScope() { transfer.deadline = {}; }
+    } scope{transfer_};
     transfer_.deadline = deadline;
+    text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
+    std::string address = url;
     int64_t count = -1;
     const bool connected = transfer_.Connect(address, referrer) == 0;
-    if (connected) {
-        text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
-        count = transfer_.FetchToMemory(text_, {});
-    }
-    transfer_.deadline = {};
+    if (connected) count = transfer_.FetchToMemory(text_, {});
     // A script that was still arriving when the time ran out may be cut: it is not kept, so
     // that a later page can fetch it whole.
     if (!connected || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
