@@ -34,7 +34,8 @@ namespace {
 // them). Rules the user sets in QT_LOGGING_RULES or QT_LOGGING_CONF still win over these.
 void SilenceEngineLog() {
     static std::once_flag once;
-    std::call_once(once, [] { QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.*=false")); });
+    std::call_once(once,
+                   [] { QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.*=false")); });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "crawl/downloadthread.h"
 
-#include <algorithm>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -26,11 +25,12 @@ void LowerThreadPriority() {
 }  // namespace
 
 std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
-    return std::chrono::milliseconds(std::max(transfer_.timeoutMs, 1L));
+    return std::chrono::milliseconds(transfer_.timeoutMs > 0 ? transfer_.timeoutMs : 1);
 }
 
 std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
-    const std::string& url, const std::string& referrer, std::chrono::steady_clock::time_point deadline) {
+    const std::string& url, const std::string& referrer,
+    std::chrono::steady_clock::time_point deadline) {
     // The deadline is the script's alone: the worker's own transfers have none.
     struct DeadlineScope {
         CXInternet& transfer;

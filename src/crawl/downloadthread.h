@@ -73,8 +73,9 @@ private:
     public:
         explicit TransferFetcher(CXInternet& transfer) : transfer_(transfer) {}
         std::chrono::milliseconds PageBudget() const override;
-        std::optional<std::string> FetchScript(const std::string& url, const std::string& referrer,
-                                               std::chrono::steady_clock::time_point deadline) override;
+        std::optional<std::string> FetchScript(
+            const std::string& url, const std::string& referrer,
+            std::chrono::steady_clock::time_point deadline) override;
 
     private:
         CXInternet& transfer_;

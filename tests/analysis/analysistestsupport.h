@@ -31,8 +31,9 @@ public:
 class TableFetcher : public CScriptFetcher {
 public:
     std::chrono::milliseconds PageBudget() const override { return budget; }
-    std::optional<std::string> FetchScript(const std::string& url, const std::string& referrer,
-                                           std::chrono::steady_clock::time_point deadline) override {
+    std::optional<std::string> FetchScript(
+        const std::string& url, const std::string& referrer,
+        std::chrono::steady_clock::time_point deadline) override {
         ++fetches[url];
         lastReferrer = referrer;
         deadlines.insert(deadline);

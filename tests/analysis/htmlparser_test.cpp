@@ -144,7 +144,8 @@ TEST_F(HtmlParserTest, APageTakesAtMostItsCapOfExternalScripts) {
     }
     Analyse(page);
     EXPECT_EQ(fetcher.fetches.size(), cap);
-    EXPECT_EQ(fetcher.fetches.count("http://example.test:80/a/s" + std::to_string(cap - 1) + ".js"), 1u);
+    EXPECT_EQ(fetcher.fetches.count("http://example.test:80/a/s" + std::to_string(cap - 1) + ".js"),
+              1u);
     EXPECT_NE(parser.scriptText.find("go(" + std::to_string(cap - 1) + ")"), std::string::npos);
     EXPECT_EQ(parser.scriptText.find("go(" + std::to_string(cap) + ")"), std::string::npos);
     // Scripts kept from an earlier page count too: the page's script text stays bounded.

@@ -186,8 +186,9 @@ TEST_F(HostileTest, DeadlineEndsATrickleThatTheTimeOutWouldNot) {
     EXPECT_EQ(t.net.lastError(), kErrReadData);
     EXPECT_EQ(t.net.lastReason(), "the time allowed for it ran out");
 
-    CRawTestServer whole(Streaming("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n",
-                                   [](int n) { return n < 3 ? std::string(100, 'x') : std::string(); }));
+    CRawTestServer whole(
+        Streaming("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n",
+                  [](int n) { return n < 3 ? std::string(100, 'x') : std::string(); }));
     EXPECT_EQ(Fetch(whole.Url("/whole.js")), 300);
 }
 
