@@ -25,12 +25,27 @@ void LowerThreadPriority() {
 
 }  // namespace
 
-std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(const std::string& url,
-                                                                        const std::string& referrer) {
-    std::string address = url;
-    if (transfer_.Connect(address, referrer) != 0) return std::nullopt;
+std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
+    return std::chrono::milliseconds(transfer_.timeoutMs > 0 ? transfer_.timeoutMs : 1);
+}
+
+std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
+    const std::string& url, const std::string& referrer,
+    std::chrono::steady_clock::time_point deadline) {
+    // The deadline is the script's alone: the worker's own transfers have none.
+    struct DeadlineScope {
+        CXInternet& transfer;
+        ~DeadlineScope() { transfer.deadline = {}; }
+    } scope{transfer_};
+    transfer_.deadline = deadline;
     text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
-    const int64_t count = transfer_.FetchToMemory(text_, {});
+    std::string address = url;
+    int64_t count = -1;
+    const bool connected = transfer_.Connect(address, referrer) == 0;
+    if (connected) count = transfer_.FetchToMemory(text_, {});
+    // A script that was still arriving when the time ran out may be cut: it is not kept, so
+    // that a later page can fetch it whole.
+    if (!connected || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     if (count <= 0) return std::string();
     return std::string(reinterpret_cast<const char*>(text_.data()), static_cast<size_t>(count));
 }

@@ -67,12 +67,15 @@ private:
     private:
         CDownloadThread& worker_;
     };
-    // Fetches a page's external scripts with the worker's transfer.
+    // Fetches a page's external scripts with the worker's transfer, all of them together
+    // within the transfer's time-out.
     class TransferFetcher : public CScriptFetcher {
     public:
         explicit TransferFetcher(CXInternet& transfer) : transfer_(transfer) {}
-        std::optional<std::string> FetchScript(const std::string& url,
-                                               const std::string& referrer) override;
+        std::chrono::milliseconds PageBudget() const override;
+        std::optional<std::string> FetchScript(
+            const std::string& url, const std::string& referrer,
+            std::chrono::steady_clock::time_point deadline) override;
 
     private:
         CXInternet& transfer_;

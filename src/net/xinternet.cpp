@@ -205,7 +205,7 @@ int CXInternet::Connect(std::string& url, std::string_view referrer) {
         }
         if (interrupted_.load()) break;
         std::string reason;
-        if (connector_.Open(host, port, timeoutMs, interrupted_, reason)) {
+        if (connector_.Open(host, port, TimeLimitMs(), interrupted_, reason)) {
             connectionOpen_ = true;
             lastReason_.clear();
             return kNetOk;
@@ -330,6 +330,7 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
 }
 
 std::string CXInternet::ReasonOf(int code) const {
+    if (request_.late) return "the time allowed for it ran out";
     if (request_.stalled) return "nothing arrived for " + std::to_string(timeoutMs) + " ms";
     if (interrupted_.load()) return "interrupted";
     if (errorText_[0]) return errorText_;
@@ -395,7 +396,19 @@ bool CXInternet::OnProgress(int64_t uploaded) {
         r.stalled = true;
         return false;
     }
+    if (deadline != std::chrono::steady_clock::time_point{} && now >= deadline) {
+        r.late = true;
+        return false;
+    }
     return true;
+}
+
+long CXInternet::TimeLimitMs() const {
+    const long limit = std::max(timeoutMs, 1L);
+    if (deadline == std::chrono::steady_clock::time_point{}) return limit;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return std::clamp(static_cast<long>(left.count()), 1L, limit);
 }
 
 bool CXInternet::OnHeaderLine(std::string_view line) {

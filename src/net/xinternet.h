@@ -83,6 +83,9 @@ class CXInternet {
     std::shared_ptr<CCookieShare> cookies;
     bool insecureTls = false;  // accept certificates for another name, expired or untrusted
     std::string caFile;        // extra trusted authorities (PEM); empty: the system's
+    // When set, a Connect or request still under way at this time ends, as one that stalled:
+    // the page analysis bounds the fetches of a page's scripts by it. The default: no limit.
+    std::chrono::steady_clock::time_point deadline{};
     // Where the reason of a failed connection or request is explained for the program's log
     // (never for one broken off by Interrupt); by default a line on standard error.
     std::function<void(std::string_view)> diagnostics;
@@ -181,6 +184,7 @@ class CXInternet {
         bool stopped = false;         // reading was ended on purpose
         bool callbackFailed = false;  // something threw inside a callback
         bool stalled = false;         // nothing came or went for the time-out
+        bool late = false;            // the deadline came first
         std::chrono::steady_clock::time_point lastActivity;
         int64_t uploaded = 0;
         int64_t total = 0;   // body bytes taken
@@ -215,6 +219,8 @@ class CXInternet {
     // Hands the reason of a failure to diagnostics, unless the failure came from Interrupt.
     void Explain(const std::string& text) const;
     [[nodiscard]] std::string ReasonOf(int curlCode) const;
+    // The time-out, or less when the deadline comes sooner (at least 1 ms).
+    [[nodiscard]] long TimeLimitMs() const;
     void Report(int kind);
     void CountBytes(size_t count);
     void CloseHandles();

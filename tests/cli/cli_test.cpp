@@ -249,5 +249,27 @@ TEST(LinksCli, ThePagesAddressIsAnalysedWithoutItsAccount) {
     EXPECT_EQ(result.out.find("s3cret"), std::string::npos) << result.out;
 }
 
+// The script engine's remarks on a page's scripts are about the page, not the program: they
+// are not printed, unless the user's logging rules ask for them.
+TEST(LinksCli, ScriptEngineRemarksStayOffStandardErrorUnlessAskedFor) {
+    test::TempDir home;
+    const std::string page = home.File("page.html");
+    const std::string html =
+        "<script>function f() { b = 2; let b; } try { f(); } catch (e) {} "
+        "console.log('hello'); location = 'x.htm';</script>";
+    test::WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
+    ::unsetenv("QT_LOGGING_RULES");
+    const CliResult quiet = RunCli(home, {"links", page, "--url", "http://example.test/"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_NE(quiet.out.find("http://example.test:80/x.htm"), std::string::npos);
+
+    ::setenv("QT_LOGGING_RULES", "qt.qml.compiler=true", 1);
+    const CliResult asked = RunCli(home, {"links", page, "--url", "http://example.test/"});
+    ::unsetenv("QT_LOGGING_RULES");
+    EXPECT_EQ(asked.status, 0);
+    EXPECT_NE(asked.err.find("used before its declaration"), std::string::npos) << asked.err;
+}
+
 }  // namespace
 }  // namespace snap

@@ -129,6 +129,23 @@ TEST_F(CrawlCliTest, CrawlsToTheEndAndPrintsItsCounters) {
     EXPECT_NE(r.err.find("Download Completed."), std::string::npos);
 }
 
+TEST_F(CrawlCliTest, QuietCrawlOfPagesWithScriptsPrintsNothingOnStandardError) {
+    site.Picture("/p/found.jpg", TestJpeg(64, 48, 7));
+    site.Page("/index.html",
+              "<script>function f() { b = 2; let b; } try { f(); } catch (e) {}"
+              "var c = d; var d = 1; console.error('from the page');"
+              "location = '/p/found.jpg';</script>");
+    ASSERT_TRUE(site.Start());
+    project = work.File("Site.SGP");
+    ASSERT_EQ(Run({"new", project}).status, 0);
+    ASSERT_EQ(Run({"task", "add", project, "--url", site.Url("/index.html")}).status, 0);
+    ::unsetenv("QT_LOGGING_RULES");
+    const CliResult r = Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--quiet"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(site.Hits("/p/found.jpg"), 1);
+}
+
 TEST_F(CrawlCliTest, BadCommandLinesAndProjectsDoNotStart) {
     BuildSite(1, 0);
     EXPECT_EQ(Run({"crawl", project, "--threads", "51"}).status, 2);

@@ -177,6 +177,38 @@ TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {
     EXPECT_TRUE(RecordedNames().empty());
 }
 
+// A page whose external scripts stall holds its worker for one transfer time-out at most,
+// however many of them it names; the scripts that arrived before the time ran out still count.
+TEST_F(CrawlTest, StallingScriptsOfAPageShareOneTimeOut) {
+    const auto script = [&](const std::string& path, const std::string& text, int delayMs) {
+        site.Picture(path, std::vector<uint8_t>(text.begin(), text.end()), "application/javascript",
+                     delayMs);
+    };
+    script("/a.js", "document.write('<a href=\"a.jpg\">a</a>');", 0);
+    script("/b.js", "document.write('<a href=\"b.jpg\">b</a>');", 0);
+    std::string page = "<script src=\"a.js\"></script><script src=\"b.js\"></script>";
+    for (int i = 0; i < 12; ++i) {
+        const std::string path = "/stall" + std::to_string(i) + ".js";
+        script(path, "document.write('<a href=\"never.jpg\">never</a>');", 600000);
+        page += "<script src=\"" + path + "\"></script>";
+    }
+    site.Page("/index.html", page);
+    site.Picture("/a.jpg", TestJpeg(100, 80, 60));
+    site.Picture("/b.jpg", TestJpeg(100, 80, 61));
+    ASSERT_TRUE(site.Start());
+    settings.timeout = 1;
+    settings.threads = 1;
+
+    AddTask(site.Url("/index.html"));
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames(), (Names{"a.jpg", "b.jpg"}));
+    int stallingFetches = 0;
+    for (int i = 0; i < 12; ++i) stallingFetches += site.Hits("/stall" + std::to_string(i) + ".js");
+    // The first stalling script uses up the page's time: none of the other eleven is asked for.
+    EXPECT_GE(stallingFetches, 1);
+    EXPECT_LE(stallingFetches, 2);
+}
+
 TEST_F(CrawlTest, OnePictureAtManyAddressesFetchedAtOnceIsStoredOnce) {
     const auto picture = TestJpeg(120, 90, 50);
     std::string html;

@@ -173,6 +173,26 @@ TEST_F(HostileTest, StallsEndWithTheTimeOut) {
     }
 }
 
+// A trickle fast enough for the speed check would go on for the whole body; a deadline ends
+// it, and the next request without one runs as usual.
+TEST_F(HostileTest, DeadlineEndsATrickleThatTheTimeOutWouldNot) {
+    t.net.timeoutMs = 60000;
+    CRawTestServer raw(Streaming("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n",
+                                 [](int) { return std::string(100, 'x'); }, 50));
+    t.net.deadline = Clock::now() + std::chrono::milliseconds(500);
+    const int64_t result = Fetch(raw.Url("/trickle.js"));
+    t.net.deadline = {};
+    EXPECT_GT(result, 0);
+    EXPECT_LT(result, 100000);
+    EXPECT_EQ(t.net.lastError(), kErrReadData);
+    EXPECT_EQ(t.net.lastReason(), "the time allowed for it ran out");
+
+    CRawTestServer whole(
+        Streaming("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n",
+                  [](int n) { return n < 3 ? std::string(100, 'x') : std::string(); }));
+    EXPECT_EQ(Fetch(whole.Url("/whole.js")), 300);
+}
+
 TEST_F(HostileTest, StalledPictureKeepsItsPartForAResume) {
     const std::vector<uint8_t> picture = test::JpegOfSize(30000);
     CRawTestServer raw([&](int fd, const std::atomic<bool>& stopping) {
