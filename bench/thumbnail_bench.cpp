@@ -1,6 +1,7 @@
 // Thumbnails of large pictures in the views' box (90 x 80), as the crawl makes one for every
 // saved picture: a 12-megapixel photo-like JPEG (reduced while decoding), the same decoded at
-// full size for comparison, PNG and GIF of the same size, and the box filter alone.
+// full size for comparison, PNG and GIF of the same size, a 24-megapixel progressive JPEG and
+// the refusal of one too costly to decode, and the box filter alone.
 //
 // thumbnail_bench --write-pictures DIR [COUNT] writes COUNT (default 10) different 4000 x 3000
 // JPEGs into DIR, and a PNG and a GIF of that size into DIR/others, instead, for the comparison
@@ -107,6 +108,33 @@ void BM_ThumbnailGif12Mp(benchmark::State& state) {
     MakeThumbnails(state, gif);
 }
 
+// A 24-megapixel progressive photo: the decoder holds all its coefficients (69 MB at 4:2:0),
+// under the decoders' memory cap.
+void BM_ThumbnailProgressiveJpeg24Mp(benchmark::State& state) {
+    static const std::vector<uint8_t> jpeg =
+        snap::test::WriteJpeg(PhotoLike(6000, 4000, 3), {.progressive = true, .quality = 90});
+    MakeThumbnails(state, jpeg);
+}
+
+// A progressive JPEG whose frame header says 20000 x 5000: it would hold 286 MB of
+// coefficients, so it is refused before its data are read.
+void BM_RefuseProgressiveJpeg100Mp(benchmark::State& state) {
+    static const std::vector<uint8_t> jpeg = [] {
+        auto bytes = snap::test::WriteJpeg(PhotoLike(64, 64, 4), {.progressive = true});
+        for (size_t at = 2; at + 9 < bytes.size(); ++at) {
+            if (bytes[at] != 0xFF || bytes[at + 1] != 0xC2) continue;
+            const uint8_t size[4] = {5000 >> 8, 5000 & 255, 20000 >> 8, 20000 & 255};
+            std::memcpy(&bytes[at + 5], size, 4);
+            break;
+        }
+        return bytes;
+    }();
+    snap::CThumbnail builder;
+    for (auto _ : state) {
+        if (builder.MakeThumbnail(jpeg, "p", "p")) state.SkipWithError("not refused");
+    }
+}
+
 void BM_BoxFilter12MpTo90x67(benchmark::State& state) {
     snap::CBitmap32 source, target;
     if (!source.Allocate(kWidth, kHeight)) state.SkipWithError("no memory");
@@ -120,6 +148,8 @@ BENCHMARK(BM_ThumbnailJpeg12Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullDecodeAndBoxJpeg12Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailPng12Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailGif12Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailProgressiveJpeg24Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseProgressiveJpeg100Mp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoxFilter12MpTo90x67)->Unit(benchmark::kMillisecond);
 
 // COUNT JPEGs, and one PNG and one GIF of the same size in DIR/others.

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the header inspector under every name type, and checks what it
-// reports: a known type, a storage name only for pictures and videos, and the same answer twice.
+// reports: a known type, a storage name only for pictures and videos, the same answer twice,
+// and the same JPEG measurements whatever the pieces it reads on in.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -47,5 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(again.type == info.type && again.width == info.width && again.height == info.height &&
           again.bitsPerPixel == info.bitsPerPixel && again.dpi == info.dpi &&
           again.frames == info.frames && again.storageName == info.storageName);
+
+    // Reading on: a JPEG inspected from its first third and read on in two pieces is measured
+    // as one inspected and read on in one piece.
+    (void)info.ReadOn(bytes.subspan(std::min(bytes.size(), snap::CImageInfo::kMaxInspected)));
+    info.EndOfFile();
+    Check(!info.AwaitsFrameHeader());
+    snap::CImageInfo pieces;
+    pieces.fileSize = info.fileSize;
+    const size_t cut = bytes.size() / 3;
+    (void)pieces.InspectHeader(name, bytes.first(cut));
+    if (pieces.AwaitsFrameHeader()) {
+        const size_t split = cut + (bytes.size() - cut) / 2;
+        (void)pieces.ReadOn(bytes.subspan(cut, split - cut));
+        (void)pieces.ReadOn(bytes.subspan(split));
+        pieces.EndOfFile();
+        Check(pieces.type == info.type && pieces.width == info.width &&
+              pieces.height == info.height && pieces.bitsPerPixel == info.bitsPerPixel &&
+              pieces.dpi == info.dpi && pieces.frames == info.frames);
+    }
     return 0;
 }

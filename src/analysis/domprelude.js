@@ -3,6 +3,8 @@
 // returns the object through which the host loads documents, runs their scripts in order and
 // reads back what they did. Navigations are recorded, never made; nothing opens or shows.
 (function (G, host) {
+    // The engine's own globals, before the model adds its own.
+    var engineGlobals = Object.getOwnPropertyNames(G).map(function (k) { return G[k]; });
     var limits = { nodes: 20000, written: 262144, records: 5000 };
     var doc = null;
     var state = null;
@@ -368,7 +370,7 @@
         function place() {
             if (!parent || !batch.length) return;
             batch.forEach(function (n) { n.parentNode = parent; });
-            kids.splice.apply(kids, [at, 0].concat(batch));
+            kids.splice(at, 0, ...batch);
             at += batch.length;
             if (adopting) batch.forEach(adopt);
             batch = [];
@@ -473,12 +475,12 @@
     D.referrer = D.domain = D.lastModified = '';
     D.characterSet = D.charset = 'UTF-8';
     D.write = function () {
-        var text = Array.prototype.join.call(arguments, '');
+        var text = Array.from(arguments).join('');
         state.written += text.length;
         if (state.written > limits.written) overflow();
         state.pending += text;
     };
-    D.writeln = function () { this.write(Array.prototype.join.call(arguments, '') + '\n'); };
+    D.writeln = function () { this.write(Array.from(arguments).join('') + '\n'); };
     D.open = function () { return this; };
     D.close = function () {};
     D.getElementById = function (id) { id = String(id); return all().filter(function (n) { return n.attrs.id === id; })[0] || null; };
@@ -561,6 +563,74 @@
         });
     }
 
+    // ---- built-ins: the engine's own objects (Object, Array, String, Function, JSON, Math, the
+    // constructors, their prototypes, the iterator and generator prototypes) and the model's
+    // (Node, Element, Document, location, navigator ...) as they were before any page ran. A
+    // page may replace Array.prototype.push, add to Object.prototype or re-parent a prototype;
+    // after the page every recorded property is defined again from its record, added ones are
+    // deleted and prototypes are put back, so that the next page runs as on a new engine. Only
+    // functions taken here are used for it, and no getter or setter of the page is called.
+    // The methods' own properties (Array.prototype.push.call) are not recorded: checking the
+    // hundreds of method objects would cost as much as running a page, and the model never
+    // uses them.
+    var ownKeys = Reflect.ownKeys, describe = Reflect.getOwnPropertyDescriptor;
+    var define = Reflect.defineProperty, remove = Reflect.deleteProperty;
+    var protoOf = Reflect.getPrototypeOf, setProto = Reflect.setPrototypeOf;
+    var isExtensible = Reflect.isExtensible;
+    var builtIns = [];
+    function recordBuiltIns(roots) {
+        // The global object's own properties are reset by resetGlobals, and the document is
+        // new for each page: of the global object only its prototype is recorded.
+        var seen = new Set([G, doc]), pending = roots.concat([protoOf(G)]);
+        builtIns.push({ object: G, proto: protoOf(G), extensible: true, keys: null });
+        while (pending.length) {
+            var o = pending.pop();
+            if (o === null || (typeof o !== 'object' && typeof o !== 'function') || seen.has(o)) continue;
+            seen.add(o);
+            var keys = ownKeys(o), descriptors = [], known = Object.create(null);
+            keys.forEach(function (k) {
+                var d = describe(o, k);
+                // Read without a prototype chain, which the page may extend.
+                setProto(d, null);
+                define(known, k, { value: true });
+                // What is neither configurable nor writable cannot change.
+                descriptors.push(d.configurable || d.writable ? d : null);
+                if (typeof d.value === 'object') pending.push(d.value);
+            });
+            pending.push(protoOf(o));
+            builtIns.push({ object: o, proto: protoOf(o), extensible: isExtensible(o), keys: keys,
+                            descriptors: descriptors, known: known });
+        }
+    }
+    // Puts every recorded object back as it was; false when something could not be (a
+    // property made unchangeable, an object closed to new properties).
+    function restoreBuiltIns() {
+        var whole = true;
+        for (var i = 0; i < builtIns.length; i++) {
+            var b = builtIns[i], o = b.object, j;
+            if (protoOf(o) !== b.proto && !setProto(o, b.proto)) whole = false;
+            if (b.extensible && !isExtensible(o)) whole = false;
+            if (!b.keys) continue;
+            for (j = 0; j < b.keys.length; j++) {
+                if (b.descriptors[j] !== null && !define(o, b.keys[j], b.descriptors[j])) whole = false;
+            }
+            var keys = ownKeys(o);
+            if (keys.length === b.keys.length) continue;
+            for (j = 0; j < keys.length; j++) {
+                if (!(keys[j] in b.known) && !remove(o, keys[j])) whole = false;
+            }
+        }
+        return whole;
+    }
+    // The engine's globals, the model's classes and objects, and the prototypes that no global
+    // names. The model's stub functions (alert, open ...) are put back by resetGlobals; their
+    // own properties matter to no page.
+    recordBuiltIns(engineGlobals.concat([Node, Element, Document, Text.prototype, location, stubs.navigator,
+                                         stubs.screen, stubs.history, stubs.console,
+                                         protoOf([][Symbol.iterator]()), protoOf(''[Symbol.iterator]()),
+                                         protoOf(new Map()[Symbol.iterator]()), protoOf(new Set()[Symbol.iterator]()),
+                                         protoOf(function* () {})]));
+
     return {
         // Starts a document: the page's previous globals are gone, the node list is built.
         begin: function (json) {
@@ -616,10 +686,14 @@
                 return [f && f.attrs.name ? f.attrs.name : '', n.attrs.name || '', optionsOf(n).length];
             });
         },
+        // Ends a document: true when the engine is as it was before the page, false when the
+        // page changed built-ins that cannot be put back and the engine must not be reused.
         end: function () {
+            var whole = restoreBuiltIns();
             newDocument();
             resetGlobals();
             state = fresh();
+            return whole;
         }
     };
 })

@@ -49,6 +49,8 @@ int CHtmlParser::Analyse(std::string_view page, const std::string& url,
     attributes.clear();
     scriptText.clear();
     handlerText.clear();
+    externalScripts_ = 0;
+    scriptDeadline_.reset();
 
     try {
         CPageText text(page.substr(0, kMaxPage));
@@ -252,13 +254,21 @@ std::optional<std::string> CHtmlParser::HandleScriptTag(CPageText& text, size_t 
 }
 
 void CHtmlParser::AppendExternalScript(const std::string& url) {
+    if (externalScripts_ == kMaxExternalScripts) return;
+    ++externalScripts_;
     scriptText += "<SCRIPT" + LanguageAttributes() + ">";
     const auto cached = std::find_if(scriptCache_.begin(), scriptCache_.begin() + static_cast<long>(cachedCount_),
                                      [&](const CachedScript& s) { return s.url == url; });
     if (cached != scriptCache_.begin() + static_cast<long>(cachedCount_)) {
         scriptText += cached->content;
     } else if (transfer_) {
-        if (std::optional<std::string> body = transfer_->FetchScript(url, pageUrl)) {
+        // The page's scripts share one budget: a site that stalls them holds the worker for
+        // that long at most. Scripts after it ran out stay empty.
+        const auto now = std::chrono::steady_clock::now();
+        if (!scriptDeadline_) scriptDeadline_ = now + transfer_->PageBudget();
+        std::optional<std::string> body;
+        if (now < *scriptDeadline_) body = transfer_->FetchScript(url, pageUrl, *scriptDeadline_);
+        if (body) {
             // A program file is no script: remember it as empty so it is never fetched again.
             if (StartsWith(*body, "MZ")) body->clear();
             scriptText += *body;

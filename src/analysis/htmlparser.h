@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ class CHtmlParser : public CXParser {
 public:
     // Size of the ring of external scripts kept across pages.
     static constexpr size_t kScriptCacheSize = 32;
+    // External scripts of one page that are taken; the rest are left out. As many as the ring
+    // keeps, so that the next page of a site finds all of a page's scripts kept and fetches
+    // none again; more would push each other out. Pages rarely name more than a dozen, and
+    // the cap bounds the script text a page can gather from scripts already kept.
+    static constexpr size_t kMaxExternalScripts = kScriptCacheSize;
     // Pages longer than this are cut by the caller.
     static constexpr size_t kMaxPage = 262143;
 
@@ -79,6 +85,10 @@ private:
 
     CLinkSink& links_;
     CScriptFetcher* transfer_;
+    // The page's external scripts so far, and the time their fetches must end by, set at
+    // the first fetch from the fetcher's page budget.
+    size_t externalScripts_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> scriptDeadline_;
     std::array<CachedScript, kScriptCacheSize> scriptCache_;
     size_t cachedCount_ = 0;
     size_t nextCacheSlot_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -20,9 +21,13 @@ public:
 class CScriptFetcher {
 public:
     virtual ~CScriptFetcher() = default;
-    // The script's text (possibly empty), or nothing when the site could not be reached.
-    [[nodiscard]] virtual std::optional<std::string> FetchScript(const std::string& url,
-                                                                 const std::string& referrer) = 0;
+    // How long the fetches of one page's external scripts may take together.
+    [[nodiscard]] virtual std::chrono::milliseconds PageBudget() const = 0;
+    // The script's text (possibly empty), or nothing when the site could not be reached or the
+    // fetch was not done by the deadline.
+    [[nodiscard]] virtual std::optional<std::string> FetchScript(
+        const std::string& url, const std::string& referrer,
+        std::chrono::steady_clock::time_point deadline) = 0;
 };
 
 }  // namespace snap

@@ -1,7 +1,9 @@
 #include "analysis/scriptengine.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include "analysis/domprelude.h"
@@ -24,7 +26,22 @@ void CDomHost::overflow() const {
     session_.InterruptNow();
 }
 
+namespace {
+
+// The engine's log categories speak of the pages' scripts, not of the program: its compiler's
+// remarks ("used before its declaration") and its memory statistics would fill standard error
+// during every crawl. The pages' console calls never reach the log (the document model answers
+// them). Rules the user sets in QT_LOGGING_RULES or QT_LOGGING_CONF still win over these.
+void SilenceEngineLog() {
+    static std::once_flag once;
+    std::call_once(once,
+                   [] { QLoggingCategory::setFilterRules(QStringLiteral("qt.qml.*=false")); });
+}
+
+}  // namespace
+
 CScriptEngine::CScriptEngine(CScriptSession& session) : host_(session) {
+    SilenceEngineLog();
     const QJSValue make =
         js.evaluate(QString::fromUtf8(kDomPrelude), QStringLiteral("domprelude.js"));
     QJSEngine::setObjectOwnership(&host_, QJSEngine::CppOwnership);

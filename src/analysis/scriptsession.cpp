@@ -84,11 +84,10 @@ bool CScriptSession::Interrupted() const {
     return interrupted_;
 }
 
-void CScriptSession::RecycleIfInterrupted() {
+void CScriptSession::Recycle() {
     std::unique_ptr<CScriptEngine> dropped;
     {
         std::lock_guard lock(mutex_);
-        if (!interrupted_ || stopped_) return;
         interrupted_ = false;
         setInterrupted_ = nullptr;
         dropped = std::move(engine_);

@@ -43,10 +43,11 @@ class CScriptSession {
     void InterruptNow();
     // Whether the engine was interrupted since it was made.
     [[nodiscard]] bool Interrupted() const;
-    // Between pages: an engine that was interrupted is dropped, and the next page gets a new
-    // one. An interruption can land anywhere in the engine's own code, and an engine
-    // interrupted while running compiled loop code was seen to crash pages later.
-    void RecycleIfInterrupted();
+    // Between pages: drops the engine, and the next page gets a new one. Used for an engine
+    // that was interrupted (an interruption can land anywhere in the engine's own code, and
+    // an engine interrupted while running compiled loop code was seen to crash pages later)
+    // and for one whose built-ins a page changed beyond repair.
+    void Recycle();
 
   private:
     void Watch();

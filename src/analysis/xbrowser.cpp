@@ -33,14 +33,19 @@ CXBrowser::CXBrowser(CScriptSession& session) : session_(session) {}
 
 CXBrowser::~CXBrowser() {
     if (!loaded_) return;
-    // Drop the document and the page's globals now, so that nothing of it stays alive; an
-    // engine that was interrupted is not reset but replaced.
+    // Drop the document and the page's globals and put the built-ins back now, so that nothing
+    // of the page stays alive. An engine that was interrupted, or whose built-ins the page left
+    // in a state that cannot be undone, is not reset but replaced.
+    bool reusable = false;
     if (!session_.Interrupted()) {
         session_.Arm(kHousekeeping);
-        if (session_.BeginEvaluation()) (void)session_.Engine().Call("end");
+        if (session_.BeginEvaluation()) {
+            const QJSValue ended = session_.Engine().Call("end");
+            reusable = ended.isBool() && ended.toBool();
+        }
     }
     session_.Disarm();
-    session_.RecycleIfInterrupted();
+    if (!reusable || session_.Interrupted()) session_.Recycle();
 }
 
 bool CXBrowser::LoadDocument(const std::string& text) {

@@ -1,11 +1,13 @@
 // The inspect verb: runs the header inspector on the start of a local file as the crawler
-// runs it on the start of a response, and optionally the picture filter of a profile.
+// runs it on the start of a response (reading on to a JPEG's frame header as the crawler
+// does), and optionally the picture filter of a profile.
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,23 @@ std::vector<uint8_t> ReadStart(const std::string& path, size_t count) {
     if (file.bad()) throw Failure("Cannot read " + path + ".");
     bytes.resize(static_cast<size_t>(file.gcount()));
     return bytes;
+}
+
+// A JPEG whose frame header lies past the inspected bytes is read on in the file, a piece
+// at a time, as a download reads on in its body.
+void ReadOnToFrameHeader(const std::string& path, CImageInfo& info) {
+    if (!info.AwaitsFrameHeader()) return;
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(info.nextOffset()));
+    std::vector<uint8_t> piece(65536);
+    while (file && info.AwaitsFrameHeader()) {
+        file.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+        const auto count = static_cast<size_t>(file.gcount());
+        if (count == 0) break;
+        (void)info.ReadOn(std::span<const uint8_t>(piece.data(), count));
+    }
+    if (file.bad()) throw Failure("Cannot read " + path + ".");
+    info.EndOfFile();
 }
 
 uint32_t FileSizeOf(const std::string& path) {
@@ -60,6 +79,7 @@ int RunInspect(CArgs& args) {
     CImageInfo info;
     info.fileSize = size ? static_cast<uint32_t>(*size) : FileSizeOf(path);
     (void)info.InspectHeader(name ? *name : std::filesystem::path(path).filename().string(), bytes);
+    ReadOnToFrameHeader(path, info);
 
     Value result;
     result.Add("type", std::string(ImageTypeName(info.type)));

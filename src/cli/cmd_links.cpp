@@ -8,6 +8,7 @@
 #include "analysis/analystwin.h"
 #include "cli/commands.h"
 #include "common/fileio.h"
+#include "net/siteaccount.h"
 
 namespace snap::cli {
 namespace {
@@ -48,6 +49,9 @@ int RunLinks(CArgs& args) {
     if (!page) throw Failure(path + " cannot be read.");
     page->resize(std::min(page->size(), CHtmlParser::kMaxPage));
 
+    // A crawl worker hands the page's address to the analysis without an account written
+    // into it.
+    const std::string pageUrl = WithoutAccount(*url);
     CCollectedLinks collected;
     CAnalystWin win(collected, nullptr);
     const bool runScripts = scripts.value_or(1) == 1;
@@ -56,12 +60,12 @@ int RunLinks(CArgs& args) {
     // The two passes of CAnalystWin::Analyse, one after the other, so that each link can be
     // listed with the pass that found it.
     int done = win.htmlParser.Analyse(
-        std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), *url,
+        std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), pageUrl,
         description.value_or(""), taskId, pageLevel, runScripts);
     if (done && runScripts && !win.htmlParser.scriptDocument.empty()) {
         collected.source = "script";
         win.scriptParser.title = win.htmlParser.title;
-        done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, *url,
+        done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, pageUrl,
                                            description.value_or(""), taskId, pageLevel);
     }
     Value result;

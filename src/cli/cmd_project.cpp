@@ -35,7 +35,7 @@ int RunNew(CArgs& args) {
     if (std::filesystem::exists(path, ignored)) throw Failure(path + " already exists.");
 
     CProjectFile project;
-    if (!project.Create(path)) throw Failure(path + ": " + ProjectErrorText(project.lastError));
+    if (!project.Create(path)) throw Failure(path + ": " + ProjectErrorText(project.lastError, project.lastSystemError));
     TaskRecord root = NewRootRecord();
     if (name) SetText(root.name, *name);
     project.AddTask(root);

@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/projectaccess.h"
 #include "common/fixedtext.h"
+#include "net/siteaccount.h"
 #include "records/newrecords.h"
 #include "store/taskpictures.h"
 
@@ -38,7 +39,7 @@ Value TaskValue(const TaskRecord& t) {
     Value v;
     v.Add("id", t.id);
     v.Add("name", std::string(GetText(t.name)));
-    v.Add("startUrl", std::string(GetText(t.startUrl)));
+    v.Add("startUrl", WithoutAccount(GetText(t.startUrl)));
     v.Add("disabled", t.disabled);
     v.Add("options", OptionsValue(t.options));
     return v;

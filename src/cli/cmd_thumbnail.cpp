@@ -67,11 +67,13 @@ std::string Reason(const DecodeResult& result) {
                    " variant that is not read";
         case DecodeStatus::TooLarge:
             return "larger than " + std::to_string(kMaxDecodeSide) + " pixels a side or " +
-                   std::to_string(kMaxDecodePixels / 1'000'000) + " megapixels";
+                   std::to_string(kMaxDecodePixels / 1'000'000) + " megapixels, or needing " +
+                   "more than " + std::to_string(kMaxDecodeMemory >> 20) + " MB to decode";
         case DecodeStatus::Damaged:
             return "a damaged " + std::string(PictureFormatName(result.format)) + " file";
         case DecodeStatus::NoMemory:
             return "too large for the memory available";
+        case DecodeStatus::Stopped:  // the tool sets no stop request
         case DecodeStatus::Ok:
             break;
     }

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <thread>
 
+#include "common/displaytext.h"
+
 namespace snap::cli {
 namespace {
 
@@ -45,7 +47,8 @@ void CConsoleRow::ShowProgress(std::string_view text, std::optional<int> positio
 
 std::string CConsoleRow::Line() {
     std::lock_guard lock(lock_);
-    return "[" + std::to_string(position_) + "%] " + text_;
+    // The text names an address found on a page: shown without the terminal commands it may hold.
+    return "[" + std::to_string(position_) + "%] " + WithVisibleControls(DisplayText(text_));
 }
 
 CCrawlConsole::CCrawlConsole(CProjectFile& project, bool quiet, bool json)

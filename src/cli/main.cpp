@@ -1,5 +1,6 @@
 // snapgarner-cli: the headless front end. Global options come before the verb.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,8 @@ const Command kCommands[] = {
     {"set-password", "set-password FILE.SGP [--password OLD] --new-password NEW", RunSetPassword},
     {"inspect",
      "inspect PICTURE [--name LINKNAME] [--size DECLARED] [--bytes N] [--profile ID] [--json]\n"
-     "  inspects the first N (default 8192) bytes as a download would be",
+     "  inspects the first N (default 8192) bytes as a download would be, reading on to a\n"
+     "  JPEG's frame header when it lies further",
      RunInspect},
     {"crawl",
      "crawl FILE.SGP [--threads N] [--delay S] [--min-pause MS] [--retries N] [--timeout S]\n"
@@ -166,6 +168,9 @@ int Main(int argc, char** argv) {
 }  // namespace snap::cli
 
 int main(int argc, char** argv) {
+    // A file that reaches the process's size limit fails its write (EFBIG) like any other
+    // write failure, rather than killing the process with the picture in hand unrecorded.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The script engine of the links verb needs an application object; no event loop runs.
     QCoreApplication application(argc, argv);
     return snap::cli::Main(argc, argv);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/fixedtext.h"
+#include "net/siteaccount.h"
 
 namespace snap::cli {
 namespace {
@@ -29,7 +30,7 @@ Value PictureRowValue(const PictureRecord& row, bool json) {
     v.Add("fileName", std::string(GetText(row.fileName)));
     v.Add("savedName", std::string(GetText(row.savedName)));
     v.Add("notes", std::string(GetText(row.notes)));
-    v.Add("url", row.url);
+    v.Add("url", WithoutAccount(row.url));
     v.Add("nameKey", std::string(GetText(row.nameKey)));
     v.Add("type", static_cast<int>(row.type));
     v.Add("typeName", std::string(PictureTypeName(row.type)));

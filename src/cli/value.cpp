@@ -7,23 +7,31 @@
 namespace snap::cli {
 namespace {
 
+// Control characters, DEL and the C1 controls included, are written as escapes, so that the
+// document shows no terminal command when it is printed.
 void WriteJsonString(std::string& out, const std::string& text) {
     out += '"';
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
+            default: {
+                const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+                if (byte < 0x20 || byte == 0x7F || c1) {
                     char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c1 ? next : byte);
                     out += escaped;
+                    if (c1) ++i;
                 } else {
                     out += c;
                 }
+            }
         }
     }
     out += '"';
@@ -105,7 +113,7 @@ void Value::WriteText(std::string& out, int indent) const {
             }
         }
     } else if (const std::string* s = std::get_if<std::string>(&data_)) {
-        out += *s;
+        out += WithVisibleControls(*s);
     } else {
         WriteJson(out);
     }

@@ -1,6 +1,7 @@
 #include "common/displaytext.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace snap {
 namespace {
@@ -44,6 +45,27 @@ std::string DisplayText(std::string_view bytes) {
             const auto latin1 = static_cast<uint8_t>(bytes[i++]);
             out.push_back(static_cast<char>(0xC0 | (latin1 >> 6)));
             out.push_back(static_cast<char>(0x80 | (latin1 & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string WithVisibleControls(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    char escape[8];
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(utf8[i]);
+        const auto next = i + 1 < utf8.size() ? static_cast<uint8_t>(utf8[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 to U+009F
+            std::snprintf(escape, sizeof escape, "\\u%04X", next);
+            out += escape;
+            ++i;
+        } else {
+            out += static_cast<char>(byte);
         }
     }
     return out;

@@ -118,6 +118,20 @@ bool RenameReplacing(const std::string& from, const std::string& to) {
     return true;
 }
 
+int CreateFresh(const std::string& path, unsigned mode) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  static_cast<mode_t>(mode));
+}
+
+FILE* CreateFreshStream(const std::string& path, unsigned mode) {
+    const int fd = CreateFresh(path, mode);
+    if (fd < 0) return nullptr;
+    FILE* stream = ::fdopen(fd, "wb");
+    if (!stream) ::close(fd);
+    return stream;
+}
+
 bool WriteAllAt(int fd, std::span<const uint8_t> bytes, int64_t offset) {
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));

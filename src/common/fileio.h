@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,6 +51,15 @@ private:
 // Renames from over to (a file in the same folder) and flushes the folder, so that the new
 // name survives a crash. False when the rename fails; both files are then as they were.
 [[nodiscard]] bool RenameReplacing(const std::string& from, const std::string& to);
+
+// Creates a file afresh for writing without ever writing through a symbolic link: whatever
+// has the name goes first (a link planted there is removed itself; what it points to is left
+// alone), then the file is made exclusively and without following links, so a link planted
+// between the two steps makes the creation fail rather than redirect it. Returns the
+// descriptor, or -1 with errno set.
+[[nodiscard]] int CreateFresh(const std::string& path, unsigned mode);
+// The same, as a stream open for writing; null on failure.
+[[nodiscard]] FILE* CreateFreshStream(const std::string& path, unsigned mode);
 
 // Writes all bytes at a position, retrying short writes. False on any failure.
 [[nodiscard]] bool WriteAllAt(int fd, std::span<const uint8_t> bytes, int64_t offset);

@@ -62,6 +62,11 @@ struct MonitorTexts {
 // folder's disk less room for the pause file of the queued links.
 [[nodiscard]] int64_t SpareMegabytes(uint64_t availableBytes, int32_t queuedCount);
 
+// The paused-link files' base name ("Pause") in a project's picture folder.
+[[nodiscard]] inline std::string PauseBaseIn(const std::string& pictureFolder) {
+    return pictureFolder + "Pause";
+}
+
 // The crawl's lifecycle and statistics as the download monitor runs them, free of any window:
 // starting the control thread, pausing, aborting, handling the end, and the one-second tick
 // that formats the statistics and checks the limits. Owned by the front end's thread; owns the
@@ -92,8 +97,8 @@ public:
     [[nodiscard]] MonitorState state() const { return state_; }
     [[nodiscard]] bool crawling() const { return static_cast<bool>(control_); }
     [[nodiscard]] const CrawlSetup& setup() const { return setup_; }
-    // The paused-link files' base name in the picture folder.
-    [[nodiscard]] std::string pauseBase() const { return setup_.pictureFolder + "Pause"; }
+    // The paused-link files' base name in the picture folder of the crawl started last.
+    [[nodiscard]] std::string pauseBase() const { return PauseBaseIn(setup_.pictureFolder); }
 
     CrawlStats stats;
     CLinkBase links{stats};

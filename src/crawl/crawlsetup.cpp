@@ -11,6 +11,12 @@ const CrawlEntry* CrawlSetup::FindEntry(int32_t taskId) const {
     return at == entries->end() ? nullptr : &*at;
 }
 
+std::string CrawlSetup::AccountSite(int32_t taskId) const {
+    if (!accountSites) return {};
+    const auto found = accountSites->find(taskId);
+    return found == accountSites->end() ? std::string() : found->second;
+}
+
 int CrawlSetup::delayMs() const {
     return settings.delay > 0 ? settings.delay * 1000 : std::max(settings.minPause, 0);
 }

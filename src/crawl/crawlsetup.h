@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct CrawlSetup {
     bool insecureTls = false;
     // The crawl's copies of its tasks; looked up by task id, first match wins.
     std::shared_ptr<const std::vector<CrawlEntry>> entries;
+    // Task id -> the site (SiteKeyOf) of the task's start address, the one site its account
+    // is offered to.
+    std::shared_ptr<const std::map<int32_t, std::string>> accountSites;
     std::shared_ptr<CCookieShare> cookies;
     // The project's pictures, for the duplicate lookup of the transfers; may be absent.
     CPictureBase* pictureBase = nullptr;
@@ -30,6 +34,8 @@ struct CrawlSetup {
 
     // The first entry of the task, or null.
     [[nodiscard]] const CrawlEntry* FindEntry(int32_t taskId) const;
+    // The site the task's account may go to; empty when none.
+    [[nodiscard]] std::string AccountSite(int32_t taskId) const;
     // The pause after each link and between attempts, in milliseconds: DELAY seconds, or the
     // minimum pause when DELAY is 0.
     [[nodiscard]] int delayMs() const;

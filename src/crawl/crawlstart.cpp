@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "common/fixedtext.h"
+#include "net/picturefile.h"
+#include "net/siteaccount.h"
+#include "store/errors.h"
+#include "store/picturebase.h"
 
 namespace snap {
 namespace {
@@ -36,6 +41,13 @@ int StartProjectCrawl(CProjectFile& project, const CProfileList& profiles, CCraw
         return 0;
     }
     setup.pictureFolder = project.folder();
+    // Every picture needs an id: a counter with none left would only fill the folder.
+    if (!project.pictures.HasPictureIdLeft()) {
+        dialogs.ShowMessage(PictureBaseErrorText(kErrNoPictureId, project.pictures.path));
+        return 0;
+    }
+    // Pictures a killed crawl was writing are fetched again from their start.
+    RemovePartialPictures(setup.pictureFolder);
 
     CLinkBase& links = monitor.links;
     links.Clear();
@@ -44,13 +56,18 @@ int StartProjectCrawl(CProjectFile& project, const CProfileList& profiles, CCraw
     monitor.stats.picturesQueued = 0;
 
     auto entries = std::make_shared<std::vector<CrawlEntry>>();
+    auto accountSites = std::make_shared<std::map<int32_t, std::string>>();
     for (const TaskRecord& task : tasks) {
-        if (IsEnabled(task)) entries->push_back(BuildCrawlEntry(task, profiles));
+        if (!IsEnabled(task)) continue;
+        entries->push_back(BuildCrawlEntry(task, profiles));
+        accountSites->emplace(task.id, SiteKeyOf(GetText(task.startUrl)));
     }
     links.SetCrawlEntries(*entries);
     setup.entries = entries;
+    setup.accountSites = accountSites;
 
-    const std::string base = monitor.pauseBase();
+    // The monitor learns the picture folder only when the crawl starts below.
+    const std::string base = PauseBaseIn(setup.pictureFolder);
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::exists(base + ".m01", error) && fs::exists(base + ".m02", error)) {

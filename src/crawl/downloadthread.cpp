@@ -11,6 +11,7 @@
 #include "crawl/pictureentry.h"
 #include "crawl/picturesink.h"
 #include "net/linkresolver.h"
+#include "net/siteaccount.h"
 #include "net/transfersettings.h"
 #include "store/picturebase.h"
 
@@ -24,12 +25,27 @@ void LowerThreadPriority() {
 
 }  // namespace
 
-std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(const std::string& url,
-                                                                        const std::string& referrer) {
-    std::string address = url;
-    if (transfer_.Connect(address, referrer) != 0) return std::nullopt;
+std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
+    return std::chrono::milliseconds(transfer_.timeoutMs > 0 ? transfer_.timeoutMs : 1);
+}
+
+std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
+    const std::string& url, const std::string& referrer,
+    std::chrono::steady_clock::time_point deadline) {
+    // The deadline is the script's alone: the worker's own transfers have none.
+    struct DeadlineScope {
+        CXInternet& transfer;
+        ~DeadlineScope() { transfer.deadline = {}; }
+    } scope{transfer_};
+    transfer_.deadline = deadline;
     text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
-    const int64_t count = transfer_.FetchToMemory(text_, {});
+    std::string address = url;
+    int64_t count = -1;
+    const bool connected = transfer_.Connect(address, referrer) == 0;
+    if (connected) count = transfer_.FetchToMemory(text_, {});
+    // A script that was still arriving when the time ran out may be cut: it is not kept, so
+    // that a later page can fetch it whole.
+    if (!connected || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     if (count <= 0) return std::string();
     return std::string(reinterpret_cast<const char*>(text_.data()), static_cast<size_t>(count));
 }
@@ -48,6 +64,8 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       wakeWorkers_(std::move(wakeWorkers)) {
     thumbnail_.maxWidth = setup.settings.thumbWidth - 10;
     thumbnail_.maxHeight = setup.settings.thumbHeight - 10;
+    // A pause or an abort ends the decoding of a thumbnail at once; the picture gets none.
+    thumbnail_.stopRequested = [this] { return stopFlag.load(); };
 }
 
 CDownloadThread::~CDownloadThread() {
@@ -71,13 +89,13 @@ void CDownloadThread::Join() {
 }
 
 void CDownloadThread::RequestStop() {
-    transfer_.Interrupt();
-    {
-        std::lock_guard lock(analystLock_);
-        if (analyst_) analyst_->Interrupt();
-    }
+    // The stop is known before anything is broken off, so that the worker takes a transfer
+    // that fails now for the stop's doing and returns its link to the queue.
     stopFlag = true;
     stopEvent.Set();
+    transfer_.Interrupt();
+    std::lock_guard lock(analystLock_);
+    if (analyst_) analyst_->Interrupt();
 }
 
 void CDownloadThread::PrepareTransfer() {
@@ -135,6 +153,9 @@ CDownloadThread::Flow CDownloadThread::WorkThroughLinks() {
             continue;
         }
         const Flow flow = HandleLink(std::move(link));
+        // A picture not recorded by now (failed for good, refused, or its link put back) leaves
+        // no partial file behind.
+        transfer_.DiscardPicture();
         if (flow != Flow::NextLink) return flow;
     }
 }
@@ -156,6 +177,7 @@ void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
 CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
     currentAddress_ = link.url;
     refusedOnStop_ = false;
+    transfer_.accountSite = setup_.AccountSite(link.taskId);
     if (const CrawlEntry* entry = setup_.FindEntry(link.taskId)) {
         transfer_.siteUser = GetText(entry->options.siteUser);
         transfer_.sitePassword = GetText(entry->options.sitePassword);
@@ -198,24 +220,26 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
                     LinkItem moved = link;
                     moved.url = *target;
                     moved.postData.clear();
-                    moved.referrer = currentAddress_;
+                    moved.referrer = WithoutAccount(currentAddress_);
                     moved.kind = 0;
                     QueueLink(moved);
                 }
             }
         }
-        // A transfer broken off by a stop did not handle the link: it is fetched after a resume.
-        if (received == -1 && stopFlag) {
+        const ImageHeaderInfo& info = transfer_.imageInfo();
+        const int64_t declared = transfer_.responseInfo().contentLength;
+        const bool complete = received > 0 && (resume ? received >= expected : received >= declared);
+        const bool clean = transfer_.lastError() == 0;
+        // A stop breaks transfers off, and is known before it does: a transfer that did not
+        // end whole and clean meanwhile did not handle the link, which is fetched after a
+        // resume. A refused or duplicate picture was handled.
+        if (stopFlag && !(complete && clean) && received != -2 && received != -3) {
             stats_.connections -= 1;
             return EndThread(&link, false);
         }
         if (received <= 0) return Outcome(link, received);
 
-        const ImageHeaderInfo& info = transfer_.imageInfo();
-        const int64_t declared = transfer_.responseInfo().contentLength;
-        const bool complete = resume ? received >= expected : received >= declared;
         const bool passes = PassesProfile(info, transfer_.profileLimits);
-        const bool clean = transfer_.lastError() == 0;
         if (complete && info.type != ImageType::Page && passes && clean) {
             if (IsStoredPictureType(info.type)) return Picture(link, received);
             return AfterLink(link);
@@ -223,8 +247,10 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         if (complete && info.type == ImageType::Page && clean) {
             if (StopRequested()) return EndThread(&link, false);
             const std::span<const uint8_t> page = transfer_.buffer();
+            // An account written into the page's address stays out of the analysis, where the
+            // address becomes the referrer of every link found in the markup or by the scripts.
             (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
-                                    static_cast<size_t>(received), currentAddress_,
+                                    static_cast<size_t>(received), WithoutAccount(currentAddress_),
                                     link.description, link.taskId, link.level, scripts_);
             stats_.pagesDownloaded += 1;
             if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
@@ -271,17 +297,24 @@ CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
 }
 
 CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
-    // A picture that arrived whole is recorded even when a stop came meanwhile: a file left
-    // without its record would be taken for a duplicate by every later crawl.
+    // A picture that arrived whole is recorded even when a stop came meanwhile.
     const PictureFileRecord record = PictureRecordFor(link, transfer_.savedPath(),
                                                       transfer_.imageInfo(),
                                                       transfer_.responseInfo(), received);
     if (sequence_) GuessNeighbours(link);
+    // Complete now: the picture takes its content-derived name, and is recorded under it. A
+    // file of that name without a record would be no duplicate; the next download replaces it.
+    if (!transfer_.CommitPicture()) {
+        LogFailure(link, transfer_.OutcomeCode());
+        return AfterLink(link);
+    }
     const auto fullPath = PictureFilePath(setup_.pictureFolder, transfer_.savedPath());
+    // A picture of which no thumbnail can be made (a video, a file that does not decode or
+    // would cost too much) is recorded without one.
     const CThumbBmp* thumbnail =
         fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
                  : nullptr;
-    if (thumbnail) HandOver(*thumbnail, record);
+    HandOver(thumbnail, record);
     transfer_.ReleaseClaim();
     stats_.picturesDownloaded += 1;
     return AfterLink(link);
@@ -297,7 +330,7 @@ void CDownloadThread::GuessNeighbours(const LinkItem& link) {
     }
 }
 
-void CDownloadThread::HandOver(const CThumbBmp& thumbnail, const PictureFileRecord& record) {
+void CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
     if (!recordMutex_.try_lock_for(kRecordWait)) return;  // nothing is sent after the wait
     std::lock_guard held(recordMutex_, std::adopt_lock);
     if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, record);

@@ -67,12 +67,15 @@ private:
     private:
         CDownloadThread& worker_;
     };
-    // Fetches a page's external scripts with the worker's transfer.
+    // Fetches a page's external scripts with the worker's transfer, all of them together
+    // within the transfer's time-out.
     class TransferFetcher : public CScriptFetcher {
     public:
         explicit TransferFetcher(CXInternet& transfer) : transfer_(transfer) {}
-        std::optional<std::string> FetchScript(const std::string& url,
-                                               const std::string& referrer) override;
+        std::chrono::milliseconds PageBudget() const override;
+        std::optional<std::string> FetchScript(
+            const std::string& url, const std::string& referrer,
+            std::chrono::steady_clock::time_point deadline) override;
 
     private:
         CXInternet& transfer_;
@@ -87,8 +90,8 @@ private:
     [[nodiscard]] Flow AfterLink(const LinkItem& link);
     [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
     void GuessNeighbours(const LinkItem& link);
-    // Hands the picture over under the record mutex.
-    void HandOver(const CThumbBmp& thumbnail, const PictureFileRecord& record);
+    // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
+    void HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
     void LogFailure(const LinkItem& link, int outcomeCode);
     // Waits for the delay; false when a stop was requested during it.
     [[nodiscard]] bool Pause();

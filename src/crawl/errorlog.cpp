@@ -4,8 +4,10 @@
 #include <cctype>
 #include <ctime>
 
+#include "common/fileio.h"
 #include "crawl/extensionclass.h"
 #include "net/outcometext.h"
+#include "net/siteaccount.h"
 
 namespace snap {
 namespace {
@@ -43,7 +45,8 @@ std::string LocalTimeNow() {
 int CErrorLog::OpenLog(const std::string& path) {
     std::lock_guard lock(logLock);
     if (logFile_) std::fclose(logFile_);
-    logFile_ = std::fopen(path.c_str(), "wb");
+    // Made afresh: a link planted under the log's name is replaced, never written through.
+    logFile_ = CreateFreshStream(path, 0644);
     if (!logFile_) return 0;
     std::fputs(kHeader, logFile_);
     std::fflush(logFile_);
@@ -55,7 +58,7 @@ int CErrorLog::LogError(const LinkItem& link, int outcomeCode) {
     std::lock_guard lock(logLock);
     if (!logFile_) return 0;
     std::string row = "\r\n";
-    AppendQuoted(row, link.url);
+    AppendQuoted(row, WithoutAccount(link.url));
     row += ',';
     AppendQuoted(row, TypeOf(link.url));
     row += ',';
@@ -65,7 +68,7 @@ int CErrorLog::LogError(const LinkItem& link, int outcomeCode) {
     row += ',';
     AppendQuoted(row, std::to_string(link.level));
     row += ',';
-    AppendQuoted(row, link.referrer);
+    AppendQuoted(row, WithoutAccount(link.referrer));
     // A failing write is not reported: the row is simply missing.
     std::fwrite(row.data(), 1, row.size(), logFile_);
     std::fflush(logFile_);

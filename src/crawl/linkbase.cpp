@@ -3,6 +3,7 @@
 #include <new>
 
 #include "crawl/extensionclass.h"
+#include "net/urlsplit.h"
 
 namespace snap {
 namespace {
@@ -22,6 +23,33 @@ LinkItem Shrunk(LinkItem link) {
     link.postData.shrink_to_fit();
     link.referrer.shrink_to_fit();
     return link;
+}
+
+// Whether a queued link counts as a picture: the acceptance rule's own decision, so that taking
+// or putting back a link moves the counter that queuing it raised. A start address (level 0)
+// is a page whatever its extension; a link reloaded from a pause file keeps the kind it was
+// given; any other link is judged by its extension.
+bool CountsAsPicture(const LinkItem& link) {
+    if (link.level == 0) return false;
+    if (link.kind != 0) return link.kind >= kPicture;
+    return ExtensionClass(link.url) > kLastPageClass;
+}
+
+// Whether an address written without "//" begins with a scheme ("javascript:", "data:",
+// "mailto:", "tel:") rather than a host name. Such an address names no web site and must never
+// be completed with "http://", which would make its scheme a host name to look up and its
+// text an account and a site ("mailto:a@host" would become the site host). A host with a
+// numeric port ("example.test:8080/", "localhost:8080/") is a host name typed without scheme.
+bool BeginsWithScheme(std::string_view address) {
+    const size_t length = SchemeLength(address);
+    if (length == 0) return false;
+    const std::string_view name = address.substr(0, length);
+    const std::string_view rest = address.substr(length + 1);
+    const std::string_view port = rest.substr(0, rest.find_first_of("/?#"));
+    const bool numericPort =
+        !port.empty() && port.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool hostName = name.find('.') != std::string_view::npos || name == "localhost";
+    return !(numericPort && hostName);
 }
 
 }  // namespace
@@ -54,7 +82,10 @@ int CLinkBase::AddLink(const LinkItem& link) {
     const size_t hash = item.url.rfind('#');
     if (hash == 0) return 0;
     if (hash != std::string::npos) item.url.resize(hash);
-    if (item.url.find("//") == std::string::npos) item.url.insert(0, "http://");
+    if (item.url.find("//") == std::string::npos) {
+        if (BeginsWithScheme(item.url)) return 0;
+        item.url.insert(0, "http://");
+    }
     item.kind = 0;
 
     std::lock_guard lock(queueLock);
@@ -84,7 +115,7 @@ LinkItem CLinkBase::TakeLink() {
         LinkItem front = queue_.front();
         queue_.pop_front();
         --queuedCount;
-        CountQueued(ExtensionClass(front.url) > kLastPageClass, -1);
+        CountQueued(CountsAsPicture(front), -1);
         return front;
     } catch (const std::bad_alloc&) {
         none.taskId = -1;
@@ -93,8 +124,7 @@ LinkItem CLinkBase::TakeLink() {
 }
 
 void CLinkBase::PutBack(const LinkItem& link) {
-    const int cls = ExtensionClass(link.url);
-    if (cls == 0) return;
+    if (ExtensionClass(link.url) == 0) return;
     std::lock_guard lock(queueLock);
     try {
         queue_.push_front(Shrunk(link));
@@ -102,7 +132,7 @@ void CLinkBase::PutBack(const LinkItem& link) {
         return;
     }
     ++queuedCount;
-    CountQueued(cls > kLastPageClass, +1);
+    CountQueued(CountsAsPicture(link), +1);
 }
 
 }  // namespace snap

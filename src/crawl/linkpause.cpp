@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "common/bytes.h"
+#include "common/fileio.h"
 #include "crawl/linkbase.h"
 #include "crawl/pausefile.h"
 
@@ -31,9 +32,13 @@ constexpr size_t kShortestUsableRecord = pause_file::kUrl + 256;
 
 }  // namespace
 
+// The pause files are made afresh, never written through a link planted under their names,
+// and are readable by their owner only: the queue may hold a start address with its account.
+constexpr unsigned kPauseFileMode = 0600;
+
 int CLinkBase::SavePaused(const std::string& base) {
     std::lock_guard lock(queueLock);
-    File fingerprints = OpenFile(base + ".m01", "wb");
+    File fingerprints(CreateFreshStream(base + ".m01", kPauseFileMode));
     if (!fingerprints) return 0;
     for (const Md5Digest& fingerprint : visited_.inOrder()) {
         std::fwrite(fingerprint.data(), 1, fingerprint.size(), fingerprints.get());
@@ -41,7 +46,7 @@ int CLinkBase::SavePaused(const std::string& base) {
     // A pause file that did not reach the disk whole must not be taken for a saved crawl.
     if (!Finish(std::move(fingerprints))) return 0;
 
-    File links = OpenFile(base + ".m02", "wb");
+    File links(CreateFreshStream(base + ".m02", kPauseFileMode));
     if (!links) return 0;
     std::array<uint8_t, pause_file::kRecordSize> record{};
     StoreLE<uint32_t>(record, 0, static_cast<uint32_t>(queue_.size()));

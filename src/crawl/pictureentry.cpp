@@ -10,6 +10,7 @@
 
 #include "common/asciitext.h"
 #include "common/fixedtext.h"
+#include "net/siteaccount.h"
 
 namespace snap {
 namespace {
@@ -58,7 +59,8 @@ PictureFileRecord PictureRecordFor(const LinkItem& link, const std::string& save
     SetText(record.fileName, info.sourceName);
     record.created = ModifiedTime(response.lastModified);
     // The referrer may fill the whole field, without a terminator.
-    std::memcpy(record.url, link.referrer.data(), std::min(link.referrer.size(), sizeof record.url));
+    const std::string referrer = WithoutAccount(link.referrer);
+    std::memcpy(record.url, referrer.data(), std::min(referrer.size(), sizeof record.url));
     std::memcpy(record.nameKey, info.storageName.data(),
                 std::min(info.storageName.size(), sizeof record.nameKey));
     record.frames = static_cast<uint8_t>(std::min<uint32_t>(info.frames, 255));

@@ -4,10 +4,10 @@
 
 namespace snap {
 
-void CProjectPictureSink::PictureSaved(const CThumbBmp& thumbnail, const PictureFileRecord& record) {
+void CProjectPictureSink::PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
     // A failed write leaves the file on disk without a record; the database keeps the reason in
-    // lastError and the next crawl finds the file again as a duplicate.
-    (void)pictures_.AddPicture(record, &thumbnail.bitmap);
+    // lastError, and the next download of the picture replaces the file.
+    (void)pictures_.AddPicture(record, thumbnail ? &thumbnail->bitmap : nullptr);
 }
 
 }  // namespace snap

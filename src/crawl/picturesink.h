@@ -10,17 +10,19 @@ class CPictureBase;
 // Where a worker hands each saved picture: its thumbnail and its record. Called on the worker's
 // thread while it holds the crawl's record mutex, so one picture is handed over at a time;
 // returns once the picture is stored (the GUI blocks on a queued call into its picture view).
+// thumbnail is null for a picture of which none could be made (a video, a file that does not
+// decode): it is stored without one, and views show its type's built-in picture.
 class PictureSink {
 public:
     virtual ~PictureSink() = default;
-    virtual void PictureSaved(const CThumbBmp& thumbnail, const PictureFileRecord& record) = 0;
+    virtual void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) = 0;
 };
 
 // Stores every picture straight into the project's picture and thumbnail databases.
 class CProjectPictureSink : public PictureSink {
 public:
     explicit CProjectPictureSink(CPictureBase& pictures) : pictures_(pictures) {}
-    void PictureSaved(const CThumbBmp& thumbnail, const PictureFileRecord& record) override;
+    void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) override;
 
 private:
     CPictureBase& pictures_;

@@ -19,4 +19,18 @@ namespace snap {
 [[nodiscard]] std::string StoredPictureName(std::string_view storageName,
                                             std::string_view linkFileName);
 
+// The record path ("X\.prefix_tail.jpg.part") of the file a picture is written to until it is
+// complete: the record path's file name with a '.' in front and ".part" after it, in the same
+// folder. A content-derived name never begins with '.', so the two never meet, and nothing
+// that reads pictures by their record names ever sees the partial file.
+[[nodiscard]] std::string PartialPictureName(std::string_view recordPath);
+
+// True for a file name (without folder) made by PartialPictureName.
+[[nodiscard]] bool IsPartialPictureName(std::string_view fileName);
+
+// Removes the partial picture files left in the one-character picture folders below
+// pictureFolder by a crawl that could not remove them itself (it was killed). A folder that is
+// a symbolic link is not entered; a link with such a name is removed, never what it names.
+void RemovePartialPictures(const std::string& pictureFolder);
+
 }  // namespace snap

@@ -14,6 +14,7 @@
 #include "net/cookieshare.h"
 #include "net/curlglobal.h"
 #include "net/neterrors.h"
+#include "net/siteaccount.h"
 
 namespace snap {
 
@@ -157,7 +158,7 @@ int CXInternet::OpenInternet(std::string_view saveRoot) {
 
 int CXInternet::Connect(std::string& url, std::string_view referrer) {
     if (url.empty()) return kNetOk;
-    progressUrl_ = url.substr(0, kMaxProgressUrl);
+    progressUrl_ = WithoutAccount(url).substr(0, kMaxProgressUrl);
     Report(kProgressAnalyseUrl);
     const std::string trimmed(Trim(url));
 
@@ -165,15 +166,14 @@ int CXInternet::Connect(std::string& url, std::string_view referrer) {
     url = urlRecord_.url;
     const SchemeKind scheme = urlRecord_.serviceType;
     if (scheme != SchemeKind::Http && scheme != SchemeKind::Https) return kErrUrlUnsplittable;
-    if (urlRecord_.userName.empty()) {
+    std::string key = SiteKey(urlRecord_);
+    if (urlRecord_.userName.empty() && key == accountSite) {
         urlRecord_.userName = siteUser;
         urlRecord_.password = sitePassword;
     }
-    progressUrl_ = url.substr(0, kMaxProgressUrl);
+    progressUrl_ = WithoutAccount(url).substr(0, kMaxProgressUrl);
     Report(kProgressConnect);
 
-    std::string key = scheme == SchemeKind::Https ? "https://" : "http://";
-    key += urlRecord_.host + ":" + std::to_string(urlRecord_.port) + "/";
     if (connectionOpen_ && key == siteKey_) return kNetOk;  // the referrer stays as it was
 
     siteKey_ = std::move(key);
@@ -205,7 +205,7 @@ int CXInternet::Connect(std::string& url, std::string_view referrer) {
         }
         if (interrupted_.load()) break;
         std::string reason;
-        if (connector_.Open(host, port, timeoutMs, interrupted_, reason)) {
+        if (connector_.Open(host, port, TimeLimitMs(), interrupted_, reason)) {
             connectionOpen_ = true;
             lastReason_.clear();
             return kNetOk;
@@ -232,8 +232,9 @@ void CXInternet::ApplyRequestOptions(std::string_view formData, int64_t rangeFro
     const std::string url = RequestUrl();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(easy, CURLOPT_REFERER,
-                     urlRecord_.referrer.empty() ? nullptr : urlRecord_.referrer.c_str());
+    // An account written into the referring page's address is never passed on.
+    const std::string referrer = WithoutAccount(urlRecord_.referrer);
+    curl_easy_setopt(easy, CURLOPT_REFERER, referrer.empty() ? nullptr : referrer.c_str());
 
     // The request's extra headers: exactly "Accept: */*", the form's type for a POST, and
     // none of the ones libcurl would add by itself.
@@ -291,8 +292,6 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
                              int64_t rangeFrom) {
     lastStatus_ = 0;
     lastReason_.clear();
-    // The picture saved last has been recorded by now; a resumed one keeps its claim.
-    if (prepared.sink != Sink::Resume) ReleaseClaim();
     request_ = prepared;
     if (!connectionOpen_ || !easy_) return false;
     ApplyRequestOptions(formData, rangeFrom);
@@ -331,6 +330,7 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
 }
 
 std::string CXInternet::ReasonOf(int code) const {
+    if (request_.late) return "the time allowed for it ran out";
     if (request_.stalled) return "nothing arrived for " + std::to_string(timeoutMs) + " ms";
     if (interrupted_.load()) return "interrupted";
     if (errorText_[0]) return errorText_;
@@ -396,7 +396,19 @@ bool CXInternet::OnProgress(int64_t uploaded) {
         r.stalled = true;
         return false;
     }
+    if (deadline != std::chrono::steady_clock::time_point{} && now >= deadline) {
+        r.late = true;
+        return false;
+    }
     return true;
+}
+
+long CXInternet::TimeLimitMs() const {
+    const long limit = std::max(timeoutMs, 1L);
+    if (deadline == std::chrono::steady_clock::time_point{}) return limit;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return std::clamp(static_cast<long>(left.count()), 1L, limit);
 }
 
 bool CXInternet::OnHeaderLine(std::string_view line) {

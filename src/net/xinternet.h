@@ -68,6 +68,9 @@ class CXInternet {
     std::string proxyPassword;
     std::string siteUser;  // the task's site account; the URL's own account wins
     std::string sitePassword;
+    // The site (SiteKeyOf) of the task's start address: the task's account is offered to
+    // this site alone, never to another host, port or scheme that a page links or redirects to.
+    std::string accountSite;
     std::string agent = "Mozilla";
     int accessType = kDirectAccess;
     long timeoutMs = 120000;                      // connecting, and the longest stall of a transfer
@@ -80,6 +83,9 @@ class CXInternet {
     std::shared_ptr<CCookieShare> cookies;
     bool insecureTls = false;  // accept certificates for another name, expired or untrusted
     std::string caFile;        // extra trusted authorities (PEM); empty: the system's
+    // When set, a Connect or request still under way at this time ends, as one that stalled:
+    // the page analysis bounds the fetches of a page's scripts by it. The default: no limit.
+    std::chrono::steady_clock::time_point deadline{};
     // Where the reason of a failed connection or request is explained for the program's log
     // (never for one broken off by Interrupt); by default a line on standard error.
     std::function<void(std::string_view)> diagnostics;
@@ -97,18 +103,28 @@ class CXInternet {
     [[nodiscard]] int Connect(std::string& url, std::string_view referrer);
 
     // Fetches the connected URL (a POST of formData when it is not empty). With a localPath
-    // the body goes to that file (emptied first); else a picture the profile accepts goes to a
-    // file named by its content below the picture folder and anything else stays in buffer().
-    // Returns the bytes received (a page is cut at 262143), or -1 (see lastError), -2 (the
-    // picture is already in the project, lastError 11007) or -3 (refused by the profile).
+    // the body goes to that file (emptied first); else a picture the profile accepts goes to
+    // the partial file of its content-derived record path (savedPath, see PartialPictureName)
+    // and anything else stays in buffer(). A picture in hand from an earlier download is given
+    // up first (DiscardPicture). Returns the bytes received (a page is cut at 262143), or -1
+    // (see lastError), -2 (the picture is already in the project, lastError 11007) or -3
+    // (refused by the profile). Only the picture database decides what is a duplicate: a file
+    // that no record names is replaced when the picture is committed.
     [[nodiscard]] int64_t Download(const std::string& localPath, std::string_view formData);
 
-    // Continues the partial picture file at relativePath below the picture folder with a
-    // ranged request. Falls back to Download into that file when the last response did not
-    // offer ranges, when formData is given or when the file is empty; starts the file again
-    // when the server answers with the whole entity. Returns the file's size afterwards, what
-    // Download returns on the fallback, or -1.
+    // Continues the partial file of the picture at record path relativePath below the picture
+    // folder with a ranged request. Falls back to Download into that file when the last
+    // response did not offer ranges, when formData is given or when the file is empty; starts
+    // the file again when the server answers with the whole entity. Returns the file's size
+    // afterwards, what Download returns on the fallback, or -1.
     [[nodiscard]] int64_t Resume(const std::string& relativePath, std::string_view formData);
+
+    // Puts the picture that the last Download or Resume wrote under its record path
+    // (savedPath), replacing a file there. False, with lastError 10009 and the partial file
+    // removed, when there is no such picture or it cannot be renamed.
+    [[nodiscard]] bool CommitPicture();
+    // Gives up the picture in hand: removes its partial file and releases its name claim.
+    void DiscardPicture();
 
     // Reads the connected URL's body into destination, at most 262143 bytes (and at most its
     // size). Returns the count, or -1 when there is no connection or the request fails.
@@ -132,7 +148,8 @@ class CXInternet {
     [[nodiscard]] const std::string& lastReason() const { return lastReason_; }
     [[nodiscard]] const CXURLInfo& responseInfo() const { return responseInfo_; }
     [[nodiscard]] const ImageHeaderInfo& imageInfo() const { return imageInfo_; }
-    // The record path below the picture folder of the file the last download wrote.
+    // The record path below the picture folder of the picture the last download wrote; its
+    // bytes are in the partial file of that path until CommitPicture.
     [[nodiscard]] const std::string& savedPath() const { return savedPath_; }
     // The whole buffer; a downloaded page is its first Download-result bytes. Stays valid and
     // unchanged until the next transfer of this object.
@@ -140,7 +157,7 @@ class CXInternet {
     [[nodiscard]] const CURLParser& urlRecord() const { return urlRecord_; }
     // Gives up the claim on the content-derived name of the picture saved last (see
     // CPictureBase::ClaimPictureName): its worker has recorded it, or will not. The next
-    // request gives it up too.
+    // picture download and DiscardPicture give it up too.
     void ReleaseClaim();
     [[nodiscard]] const std::string& siteKey() const { return siteKey_; }
     [[nodiscard]] int64_t expectedBytes() const { return expectedBytes_; }
@@ -167,6 +184,7 @@ class CXInternet {
         bool stopped = false;         // reading was ended on purpose
         bool callbackFailed = false;  // something threw inside a callback
         bool stalled = false;         // nothing came or went for the time-out
+        bool late = false;            // the deadline came first
         std::chrono::steady_clock::time_point lastActivity;
         int64_t uploaded = 0;
         int64_t total = 0;   // body bytes taken
@@ -176,8 +194,8 @@ class CXInternet {
         int fd = -1;
         int64_t fileOffset = 0;
         bool ownFile = false;  // made by Sniff below the picture folder
-        std::string ownFullPath;
-        std::string ownRelativePath;
+        std::string ownFullPath;      // the partial file
+        std::string ownRelativePath;  // the picture's record path
         size_t fill = 0;  // bytes waiting in buffer_
         bool sniffed = false;
         int64_t oldSize = 0;  // Resume: the partial file's size before the request
@@ -201,6 +219,8 @@ class CXInternet {
     // Hands the reason of a failure to diagnostics, unless the failure came from Interrupt.
     void Explain(const std::string& text) const;
     [[nodiscard]] std::string ReasonOf(int curlCode) const;
+    // The time-out, or less when the deadline comes sooner (at least 1 ms).
+    [[nodiscard]] long TimeLimitMs() const;
     void Report(int kind);
     void CountBytes(size_t count);
     void CloseHandles();
@@ -213,6 +233,7 @@ class CXInternet {
     [[nodiscard]] bool TakeResumePiece(const uint8_t* data, size_t size);
     [[nodiscard]] bool TakeMemoryPiece(const uint8_t* data, size_t size);
     [[nodiscard]] int Sniff(size_t count, int64_t pictureSize);
+    [[nodiscard]] bool ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t offset);
     [[nodiscard]] int CreatePictureFile(std::string_view linkFileName);
     [[nodiscard]] bool WriteBuffered();
     [[nodiscard]] int64_t FinishDownload();
@@ -234,8 +255,11 @@ class CXInternet {
     CImageInfo imageInfo_;
     CXURLInfo responseInfo_;
     std::string savedPath_;
-    // The content-derived name claimed for the picture being saved. Held until this object's
-    // next request, by which time its worker has recorded the picture.
+    // The record path of the picture whose partial file is in hand, until it is committed or
+    // discarded.
+    std::string partialPicture_;
+    // The content-derived name claimed for the picture being saved. Held while the picture is
+    // in hand and until its worker has recorded it (ReleaseClaim).
     std::string claimedName_;
     std::string progressUrl_;
     int64_t expectedBytes_ = 0;

@@ -27,6 +27,7 @@ uint32_t SizeField(int64_t size) {
 }  // namespace
 
 int64_t CXInternet::Download(const std::string& localPath, std::string_view formData) {
+    if (localPath.empty()) DiscardPicture();
     savedPath_.clear();
     // A redirect target describes one response only; a failed request must not pass on the
     // previous link's.
@@ -52,7 +53,8 @@ int64_t CXInternet::Download(const std::string& localPath, std::string_view form
 void CXInternet::StartDownloadBody() {
     Request& r = request_;
     if (!r.localPath.empty()) {
-        r.fd = ::open(r.localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        r.fd = ::open(r.localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                      0644);
         if (r.fd < 0) {
             lastError_ = kErrCreateFile;
             r.result = -1;
@@ -77,12 +79,15 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
             return false;
         }
         std::memcpy(buffer_.get() + r.fill, data, amount);
+        const size_t pieceAt = r.fill;
         data += amount;
         size -= amount;
         r.fill += amount;
         r.total += static_cast<int64_t>(amount);
         CountBytes(amount);
 
+        // The buffer holds the body's bytes from this offset on.
+        const int64_t bufferStart = r.total - static_cast<int64_t>(r.fill);
         if (!r.sniffed && r.fill > kSniffBytes) {
             r.sniffed = true;
             const int verdict = Sniff(kSniffBytes, responseInfo_.contentLength);
@@ -91,6 +96,11 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
                 r.stopped = true;
                 return false;
             }
+            if (!ReadOnToFrameHeader({buffer_.get(), r.fill}, bufferStart)) return false;
+        } else if (r.sniffed &&
+                   !ReadOnToFrameHeader({buffer_.get() + pieceAt, amount},
+                                        bufferStart + static_cast<int64_t>(pieceAt))) {
+            return false;
         }
         if (r.fd >= 0 && r.fill > kFlushThreshold && !WriteBuffered()) return false;
         if (r.fd >= 0 && r.total > kMaxPictureBytes) {  // more than a picture record can hold
@@ -140,25 +150,37 @@ int64_t CXInternet::FinishDownload() {
         }
         if (r.fd >= 0 && r.fill > 0) (void)WriteBuffered();
     }
+    // A JPEG that arrived whole without the frame header it awaits is corrupt. One broken
+    // off keeps waiting for it: a resume reads on.
+    if (r.sniffed && r.result == 0 && lastError_ == kNetOk && imageInfo_.AwaitsFrameHeader()) {
+        imageInfo_.EndOfFile();
+        DropOwnFile();
+    }
     CloseFile();
     // A picture file of our own never stays behind a failed or refused download: it would
     // pass for a duplicate next time.
     if (r.result < 0) DropOwnFile();
 
     // The profile once more, now with the whole size when none was declared and the body
-    // arrived whole.
+    // arrived whole; a JPEG broken off before its frame header is judged when a resume reads it.
     if (r.ownFile) {
         ImageHeaderInfo judged = imageInfo_;
         if (responseInfo_.contentLength == 0 && lastError_ == kNetOk) {
             judged.fileSize = SizeField(r.total);
         }
-        if (!PassesProfile(judged, profileLimits)) {
+        const bool passes = imageInfo_.AwaitsFrameHeader()
+                                ? PassesProfileSoFar(judged, profileLimits)
+                                : PassesProfile(judged, profileLimits);
+        if (!passes) {
             DropOwnFile();
             r.result = -3;
         }
     }
     Report(kProgressWaiting);
-    if (r.ownFile) savedPath_ = r.ownRelativePath;
+    if (r.ownFile) {
+        savedPath_ = r.ownRelativePath;
+        partialPicture_ = r.ownRelativePath;
+    }
     return r.result < 0 ? r.result : r.total;
 }
 
@@ -168,7 +190,12 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
     imageInfo_.fileSize = SizeField(pictureSize);
     (void)imageInfo_.InspectHeader(name, std::span<const uint8_t>(buffer_.get(), count));
     if (!IsStoredPictureType(imageInfo_.type)) return 0;
-    if (!PassesProfile(imageInfo_, profileLimits)) return -3;
+    // A JPEG whose frame header lies further on is judged by its measurements when it comes
+    // (ReadOnToFrameHeader); meanwhile it is written to its file as any picture.
+    const bool passes = imageInfo_.AwaitsFrameHeader()
+                            ? PassesProfileSoFar(imageInfo_, profileLimits)
+                            : PassesProfile(imageInfo_, profileLimits);
+    if (!passes) return -3;
     if (r.fd >= 0 || imageInfo_.storageName.size() <= 10) return 0;
     if (pictureBase) {
         if (!pictureBase->ClaimPictureName(imageInfo_.storageName)) {
@@ -185,13 +212,17 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
 int CXInternet::CreatePictureFile(std::string_view linkFileName) {
     Request& r = request_;
     const std::string relative = StoredPictureName(imageInfo_.storageName, linkFileName);
-    const auto full = saveRoot_.empty() ? std::nullopt : PictureFilePath(saveRoot_, relative);
-    if (relative.empty() || !full) {
+    const auto full = saveRoot_.empty() || relative.empty()
+                          ? std::nullopt
+                          : PictureFilePath(saveRoot_, PartialPictureName(relative));
+    if (!full) {
         lastError_ = kErrCreateFile;
         return -1;
     }
-    // Made only when missing, in one step, so two workers fetching the same picture from two
-    // addresses never write one file together.
+    // The picture goes to its partial file until it is complete. One left by an earlier try
+    // is started again; it is made anew in one step, so nothing else (a link put in its place)
+    // is ever written through. The claim on the name keeps two workers of this crawl apart.
+    ::unlink(full->c_str());
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int fd = ::open(full->c_str(), flags, 0644);
     if (fd < 0 && errno == ENOENT) {
@@ -199,10 +230,6 @@ int CXInternet::CreatePictureFile(std::string_view linkFileName) {
         fd = ::open(full->c_str(), flags, 0644);
     }
     if (fd < 0) {
-        if (errno == EEXIST) {
-            lastError_ = kErrDuplicate;
-            return -2;
-        }
         lastError_ = kErrCreateFile;
         return -1;
     }
@@ -212,6 +239,27 @@ int CXInternet::CreatePictureFile(std::string_view linkFileName) {
     r.ownFullPath = full->string();
     r.ownRelativePath = relative;
     return 0;
+}
+
+// Hands the bytes of the body at [offset, offset + size) that the inspector has not seen to a
+// JPEG awaiting its frame header, and judges the picture once it is read. False when the
+// transfer ends here: the frame header shows a picture the profile refuses (-3), or the JPEG
+// is corrupt (taken for what is not a picture: its own file goes, what arrived is the result).
+bool CXInternet::ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t offset) {
+    Request& r = request_;
+    if (!imageInfo_.AwaitsFrameHeader()) return true;
+    const auto seen = static_cast<int64_t>(imageInfo_.nextOffset());
+    if (offset > seen || offset + static_cast<int64_t>(piece.size()) <= seen) return true;
+    const HeaderAnswer answer = imageInfo_.ReadOn(piece.subspan(static_cast<size_t>(seen - offset)));
+    if (answer == HeaderAnswer::MoreData) return true;
+    if (answer == HeaderAnswer::Read && PassesProfile(imageInfo_, profileLimits)) return true;
+    if (answer == HeaderAnswer::Read) {
+        r.result = -3;
+    } else {
+        DropOwnFile();
+    }
+    r.stopped = true;
+    return false;
 }
 
 void CXInternet::CloseFile() {
@@ -228,6 +276,32 @@ void CXInternet::DropOwnFile() {
     ReleaseClaim();
 }
 
+bool CXInternet::CommitPicture() {
+    const auto partial = partialPicture_.empty() || saveRoot_.empty()
+                             ? std::nullopt
+                             : PictureFilePath(saveRoot_, PartialPictureName(partialPicture_));
+    const auto full = partial ? PictureFilePath(saveRoot_, partialPicture_) : std::nullopt;
+    // A file already under the name is one that no record names (the database decided that
+    // the picture is new): the complete picture replaces it.
+    if (full && RenameReplacing(partial->string(), full->string())) {
+        partialPicture_.clear();
+        return true;
+    }
+    lastError_ = kErrWriteFile;
+    DiscardPicture();
+    return false;
+}
+
+void CXInternet::DiscardPicture() {
+    if (!partialPicture_.empty() && !saveRoot_.empty()) {
+        if (const auto partial = PictureFilePath(saveRoot_, PartialPictureName(partialPicture_))) {
+            ::unlink(partial->c_str());
+        }
+    }
+    partialPicture_.clear();
+    ReleaseClaim();
+}
+
 void CXInternet::ReleaseClaim() {
     if (claimedName_.empty()) return;
     if (pictureBase) pictureBase->ReleasePictureName(claimedName_);
@@ -239,12 +313,15 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
         lastError_ = kErrNoConnection;
         return -1;
     }
-    const auto full = saveRoot_.empty() ? std::nullopt : PictureFilePath(saveRoot_, relativePath);
+    const auto full = saveRoot_.empty()
+                          ? std::nullopt
+                          : PictureFilePath(saveRoot_, PartialPictureName(relativePath));
     if (!full) {
         lastError_ = kErrWriteFile;
         Report(kProgressWaiting);
         return -1;
     }
+    partialPicture_ = relativePath;
     const auto downloadAgain = [&] {
         const int64_t result = Download(full->string(), formData);
         if (result > 0) savedPath_ = relativePath;
@@ -252,7 +329,7 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
     };
     if (!responseInfo_.acceptsRanges || !formData.empty()) return downloadAgain();
 
-    const int fd = ::open(full->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(full->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
         if (fd >= 0) ::close(fd);
@@ -268,6 +345,9 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
     receivedBytes_ = info.st_size;
     Report(kProgressResumeDownload);
 
+    // The attempt that left the partial file may have ended before the frame header its JPEG
+    // awaits: the pieces read on to it.
+    const bool awaitedFrame = imageInfo_.AwaitsFrameHeader();
     Request prepared;
     prepared.sink = Sink::Resume;
     prepared.fd = fd;
@@ -280,9 +360,17 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
     }
     Request& r = request_;
     CloseFile();
+    if (r.result == 0 && lastError_ == kNetOk) imageInfo_.EndOfFile();
     Report(kProgressWaiting);
+    if (awaitedFrame && (r.result == -3 || imageInfo_.type == ImageType::Unrecognised)) {
+        // Refused by its frame header, or corrupt: the picture file goes, as in Download.
+        ::unlink(full->c_str());
+        ReleaseClaim();
+        savedPath_.clear();
+    } else if (r.result == 0) {
+        savedPath_ = relativePath;
+    }
     if (r.result < 0) return r.result;
-    savedPath_ = relativePath;
     return r.oldSize + r.total;
 }
 
@@ -316,15 +404,18 @@ void CXInternet::StartResumeBody() {
 
 bool CXInternet::TakeResumePiece(const uint8_t* data, size_t size) {
     Request& r = request_;
-    if (!WriteAllAt(r.fd, std::span<const uint8_t>(data, size), r.fileOffset)) {
+    const std::span<const uint8_t> piece(data, size);
+    if (!WriteAllAt(r.fd, piece, r.fileOffset)) {
         lastError_ = kErrWriteFile;
         r.result = -1;
         r.stopped = true;
         return false;
     }
+    const int64_t pieceAt = r.fileOffset;
     r.fileOffset += static_cast<int64_t>(size);
     r.total += static_cast<int64_t>(size);
     CountBytes(size);
+    if (!ReadOnToFrameHeader(piece, pieceAt)) return false;
     Report(kProgressDownloading);
     if (r.fileOffset > kMaxPictureBytes) {
         lastError_ = kErrReadData;

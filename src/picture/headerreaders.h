@@ -9,8 +9,8 @@ namespace snap {
 
 // The header readers. Each looks only at the given bytes (a needed byte beyond them answers
 // MoreData) and fills bitsPerPixel, width, height, frames and dpi of info as far as it got.
-// The caller has cleared those fields.
-HeaderAnswer ReadJpegHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
+// The caller has cleared those fields. The JPEG reader is CJpegHeaderWalker, which can also
+// be fed the bytes that follow.
 HeaderAnswer ReadGifHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
 HeaderAnswer ReadBmpHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);
 HeaderAnswer ReadPngHeader(std::span<const uint8_t> bytes, ImageHeaderInfo& info);

@@ -124,8 +124,8 @@ Reader ReaderFor(Sniffed sniffed) {
             return {ImageType::Gif, ReadGifHeader};
         case Sniffed::Tiff:
             return {ImageType::Tiff, ReadTiffHeader};
-        case Sniffed::Jpeg:
-            return {ImageType::Jpeg, ReadJpegHeader};
+        case Sniffed::Jpeg:  // read by the inspector's own walker
+            return {ImageType::Jpeg, nullptr};
         case Sniffed::Png:
             return {ImageType::Png, ReadPngHeader};
         case Sniffed::Pcx:
@@ -191,10 +191,8 @@ ImageType CImageInfo::ClassifyName(std::string_view name) {
 
 HeaderAnswer CImageInfo::InspectHeader(std::string_view name, std::span<const uint8_t> bytes) {
     bytes = bytes.first(std::min(bytes.size(), kMaxInspected));
-    type = ImageType::Unrecognised;
-    bitsPerPixel = 0;
-    width = height = frames = dpi = 0;
-    storageName.clear();
+    ForgetMeasurements();
+    awaitsFrame_ = false;
     const ImageType nameType = ClassifyName(name);
 
     const Sniffed sniffed = Sniff(bytes);
@@ -205,18 +203,46 @@ HeaderAnswer CImageInfo::InspectHeader(std::string_view name, std::span<const ui
     }
     const Reader reader = ReaderFor(sniffed);
     if (reader.type == ImageType::Unrecognised) return answer;  // a program file
-    if (reader.read) {
+    if (sniffed == Sniffed::Jpeg) {
+        jpeg_.Reset();
+        answer = jpeg_.Feed(bytes, *this);
+    } else if (reader.read) {
         answer = reader.read(bytes, *this);
-        if (answer == HeaderAnswer::NotThisFormat || answer == HeaderAnswer::Corrupt) {
-            // Unreadable content keeps no half-read measurements.
-            bitsPerPixel = 0;
-            width = height = frames = dpi = 0;
-            return answer;
-        }
+    }
+    if (answer == HeaderAnswer::NotThisFormat || answer == HeaderAnswer::Corrupt) {
+        ForgetMeasurements();  // unreadable content keeps no half-read measurements
+        return answer;
     }
     type = reader.type;
+    awaitsFrame_ = sniffed == Sniffed::Jpeg && answer == HeaderAnswer::MoreData;
     MakeStorageName(bytes);
     return answer;
+}
+
+HeaderAnswer CImageInfo::ReadOn(std::span<const uint8_t> following) {
+    if (!awaitsFrame_) return HeaderAnswer::Read;
+    // While the frame header is awaited, fewer than kMaxFrameHeaderOffset bytes were fed.
+    const uint64_t room = kMaxFrameHeaderOffset - jpeg_.fed();
+    const HeaderAnswer answer =
+        jpeg_.Feed(following.first(std::min<uint64_t>(following.size(), room)), *this);
+    if (answer == HeaderAnswer::MoreData && jpeg_.fed() < kMaxFrameHeaderOffset) return answer;
+    awaitsFrame_ = false;
+    if (answer == HeaderAnswer::Read) return answer;
+    ForgetMeasurements();
+    return HeaderAnswer::Corrupt;
+}
+
+void CImageInfo::EndOfFile() {
+    if (!awaitsFrame_) return;
+    awaitsFrame_ = false;
+    ForgetMeasurements();
+}
+
+void CImageInfo::ForgetMeasurements() {
+    type = ImageType::Unrecognised;
+    bitsPerPixel = 0;
+    width = height = frames = dpi = 0;
+    storageName.clear();
 }
 
 // The name of a stored picture depends on its declared size and its first bytes only, so the
@@ -236,6 +262,14 @@ void CImageInfo::MakeStorageName(std::span<const uint8_t> bytes) {
     name[1] = '\\';
     const TypeInfo* info = FindType(type);
     storageName = name + std::string(info ? info->extension : "");
+}
+
+bool PassesProfileSoFar(const ImageHeaderInfo& info, const ProfileRecord& profile) {
+    ProfileRecord known = profile;
+    known.minWidth = known.maxWidth = known.minHeight = known.maxHeight = 0;
+    known.minColorDepth = known.maxColorDepth = 0;
+    known.minDpi = known.maxDpi = 0;
+    return PassesProfile(info, known);
 }
 
 bool PassesProfile(const ImageHeaderInfo& info, const ProfileRecord& profile) {

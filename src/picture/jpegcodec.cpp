@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <functional>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -25,6 +26,8 @@ constexpr int kMaxScans = 100;
 struct DecodeRules {
     int64_t maxPixels = CBitmap32::kMaxPixels;
     int maxSide = CBitmap32::kMaxSide;
+    int64_t maxMemory = kMaxDecodeMemory;                  // the library's working memory
+    const std::function<bool()>* stopRequested = nullptr;  // may be absent or empty
     bool acceptDamaged = false;  // warnings about repaired data
     bool acceptCut = false;      // the warning that the data ended early
     int boxWidth = 0;  // reduce while decoding, keeping at least the size fitted in this box
@@ -42,6 +45,11 @@ struct ErrorManager {
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
     auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
+    // More memory than allowed: the library would keep the rest in temporary files, which it
+    // is built without.
+    if (manager->result && manager->pub.msg_code == JERR_NO_BACKING_STORE) {
+        manager->result->status = DecodeStatus::TooLarge;
+    }
     std::longjmp(manager->jump, 1);
 }
 
@@ -73,9 +81,19 @@ void InstallErrorManager(ErrorManager& manager, bool acceptDamaged, bool acceptC
     manager.result = result;
 }
 
+// The library calls it after every row group it reads or puts out.
+struct ProgressMonitor {
+    jpeg_progress_mgr pub;
+    const std::function<bool()>* stopRequested;
+};
+
 void OnProgress(j_common_ptr cinfo) {
-    if (!cinfo->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+    const auto* monitor = reinterpret_cast<const ProgressMonitor*>(cinfo->progress);
+    if (monitor->stopRequested && *monitor->stopRequested && (*monitor->stopRequested)()) {
+        FailWith(cinfo, DecodeStatus::Stopped);
+    }
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
         OnError(cinfo);
     }
 }
@@ -134,7 +152,7 @@ void RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, const DecodeRule
                 DecodeResult& result) {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
-    jpeg_progress_mgr progress;
+    ProgressMonitor progress;
     result.status = DecodeStatus::Damaged;
     InstallErrorManager(errors, rules.acceptDamaged, rules.acceptCut, &result);
     cinfo.err = &errors.pub;
@@ -144,8 +162,12 @@ void RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, const DecodeRule
         return;
     }
     jpeg_create_decompress(&cinfo);
-    progress.progress_monitor = OnProgress;
-    cinfo.progress = &progress;
+    // Checked when the decode starts, before the coefficients of a multi-scan picture are
+    // allocated (and so before any of its data are read).
+    cinfo.mem->max_memory_to_use = static_cast<long>(rules.maxMemory);
+    progress.pub.progress_monitor = OnProgress;
+    progress.stopRequested = rules.stopRequested;
+    cinfo.progress = &progress.pub;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         OnError(reinterpret_cast<j_common_ptr>(&cinfo));
@@ -257,6 +279,8 @@ DecodeResult DecodeJpegPicture(std::span<const uint8_t> bytes, CBitmap32& out,
     rules.acceptDamaged = true;
     rules.boxWidth = options.boxWidth;
     rules.boxHeight = options.boxHeight;
+    rules.maxMemory = options.maxMemory;
+    rules.stopRequested = &options.stopRequested;
     RunDecoder(bytes, out, rules, result);
     return result;
 }

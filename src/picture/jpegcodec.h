@@ -28,9 +28,12 @@ namespace snap {
                               bool acceptDamaged = false);
 
 // Decodes a JPEG for the any-format decoder. Pictures beyond the options' limits are refused
-// from their header. When options give a box, the library reduces the picture while decoding
-// it by the smallest of its factors 1/8, 2/8, ... 8/8 that keeps it at least as large as the
-// picture fitted into the box (FitInBox); sourceWidth and sourceHeight stay the full size.
+// from their header, and those needing more working memory than options.maxMemory (progressive
+// pictures keep all their coefficients) before their data are read. The options' stop request
+// is asked after every row group. When options give a box, the library reduces the picture
+// while decoding it by the smallest of its factors 1/8, 2/8, ... 8/8 that keeps it at least as
+// large as the picture fitted into the box (FitInBox); sourceWidth and sourceHeight stay the
+// full size.
 // Recoverable damage (stray bytes, a bad entropy code) is accepted as the library repairs it; data
 // cut short are not.
 [[nodiscard]] DecodeResult DecodeJpegPicture(std::span<const uint8_t> bytes, CBitmap32& out,

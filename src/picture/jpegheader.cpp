@@ -1,7 +1,11 @@
 // The JPEG header reader: walks the marker segments up to the first frame header, taking the
-// resolution from a JFIF segment on the way.
+// resolution from a JFIF segment on the way, over the file's bytes fed in pieces.
+
+#include <algorithm>
+#include <cstring>
 
 #include "picture/headerreaders.h"
+#include "picture/jpegheaderwalker.h"
 
 namespace snap {
 namespace {
@@ -46,38 +50,111 @@ void ReadJfifDensity(std::span<const uint8_t> data, ImageHeaderInfo& info) {
 
 }  // namespace
 
-HeaderAnswer ReadJpegHeader(std::span<const uint8_t> b, ImageHeaderInfo& info) {
-    const size_t count = b.size();
-    if (count < 2) return HeaderAnswer::MoreData;
-    if (b[0] != 0xFF || b[1] != 0xD8) return HeaderAnswer::NotThisFormat;
-    info.dpi = 0;
-    info.frames = 1;
-    size_t at = 2;
-    while (true) {
-        while (at < count && b[at] != 0xFF) ++at;
-        while (at < count && b[at] == 0xFF) ++at;
-        if (at + 3 > count) return HeaderAnswer::MoreData;
-        const uint8_t marker = b[at];
-        const size_t length = LoadBE16(b, at + 1);  // counts its own two bytes
-        const size_t data = at + 3;
+void CJpegHeaderWalker::Reset() {
+    step_ = Step::Signature;
+    answer_ = HeaderAnswer::MoreData;
+    headFill_ = 0;
+    headNeed_ = 2;
+    skip_ = 0;
+    fed_ = 0;
+}
+
+HeaderAnswer CJpegHeaderWalker::Feed(std::span<const uint8_t> bytes, ImageHeaderInfo& info) {
+    fed_ += bytes.size();
+    Walk(bytes, info);
+    return answer_;
+}
+
+void CJpegHeaderWalker::Walk(std::span<const uint8_t> bytes, ImageHeaderInfo& info) {
+    const uint8_t* at = bytes.data();
+    const uint8_t* const end = at + bytes.size();
+    while (at < end && answer_ == HeaderAnswer::MoreData) {
+        switch (step_) {
+            case Step::Signature:
+                head_[headFill_++] = *at++;
+                if (headFill_ < headNeed_) break;
+                if (head_[0] != 0xFF || head_[1] != 0xD8) {
+                    answer_ = HeaderAnswer::NotThisFormat;
+                    break;
+                }
+                info.dpi = 0;
+                info.frames = 1;
+                step_ = Step::FindMarker;
+                break;
+            case Step::FindMarker: {
+                const void* mark = std::memchr(at, 0xFF, static_cast<size_t>(end - at));
+                at = mark ? static_cast<const uint8_t*>(mark) + 1 : end;
+                if (mark) step_ = Step::SkipFill;
+                break;
+            }
+            case Step::SkipFill:  // the byte after the fill bytes is the marker
+                if (*at != 0xFF) {
+                    head_[0] = *at;
+                    headFill_ = 1;
+                    headNeed_ = 3;
+                    step_ = Step::SegmentHead;
+                }
+                ++at;
+                break;
+            case Step::SegmentHead:
+                head_[headFill_++] = *at++;
+                if (headFill_ == headNeed_) SegmentHeadRead(info);
+                break;
+            case Step::Skip: {
+                const uint64_t pass = std::min<uint64_t>(skip_, static_cast<uint64_t>(end - at));
+                at += pass;
+                skip_ -= pass;
+                if (skip_ == 0) step_ = Step::FindMarker;
+                break;
+            }
+        }
+    }
+}
+
+// The marker and length are read, and with them the data bytes a frame header or a JFIF
+// segment needs.
+void CJpegHeaderWalker::SegmentHeadRead(ImageHeaderInfo& info) {
+    const uint8_t marker = head_[0];
+    const size_t length = LoadBE16(head_, 1);  // counts its own two bytes
+    const std::span<const uint8_t> data(head_ + 3, headFill_ - 3);
+    if (headFill_ == 3) {
         if (IsStartOfFrame(marker)) {
-            if (data + 6 > count) return HeaderAnswer::MoreData;
-            const uint8_t precision = b[data];
-            info.height = LoadBE16(b, data + 1);
-            info.width = LoadBE16(b, data + 3);
-            const uint8_t components = b[data + 5];
-            info.bitsPerPixel = static_cast<uint16_t>(components * precision);
-            return HeaderAnswer::Read;
+            headNeed_ = 3 + 6;
+            return;
         }
         if (marker == 0xE0) {
-            if (data + 14 > count) return HeaderAnswer::MoreData;
-            ReadJfifDensity(b.subspan(data, 14), info);
-        } else if (length < 2) {
-            return HeaderAnswer::Corrupt;
+            headNeed_ = 3 + 14;
+            return;
         }
-        // Always moves forward: the next search starts past the marker byte.
-        at += 1 + length;
+        if (length < 2) {
+            answer_ = HeaderAnswer::Corrupt;
+            return;
+        }
+    } else if (IsStartOfFrame(marker)) {
+        const uint8_t precision = data[0];
+        info.height = LoadBE16(data, 1);
+        info.width = LoadBE16(data, 3);
+        const uint8_t components = data[5];
+        info.bitsPerPixel = static_cast<uint16_t>(components * precision);
+        answer_ = HeaderAnswer::Read;
+        return;
+    } else {
+        ReadJfifDensity(data, info);
     }
+    // The next marker is sought from the end of the segment as its length gives it. A JFIF
+    // segment that claims to be shorter than its density fields ends among the bytes already
+    // read: those are looked at again.
+    const size_t next = 1 + length;
+    step_ = Step::FindMarker;
+    if (next >= headFill_) {
+        skip_ = next - headFill_;
+        if (skip_ > 0) step_ = Step::Skip;
+        return;
+    }
+    uint8_t again[sizeof head_];
+    const size_t count = headFill_ - next;
+    std::memcpy(again, head_ + next, count);
+    Walk(std::span<const uint8_t>(again, count), info);
 }
 
 }  // namespace snap

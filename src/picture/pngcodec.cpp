@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <functional>
 
 #include <png.h>
 
@@ -85,8 +86,13 @@ void RunReader(PngSource& source, CBitmap32& out, const DecodeOptions& options,
     // Every pass goes over all rows; the library fills in the pixels of the pass and keeps the
     // others. Chunks after the picture data are not read: the picture is complete.
     for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (options.stopRequested && options.stopRequested()) {
+                result.status = DecodeStatus::Stopped;
+                png_error(png, "stopped");
+            }
             png_read_row(png, out.row(static_cast<int>(y)), nullptr);
+        }
     }
     png_destroy_read_struct(&png, &info, nullptr);
     result.status = DecodeStatus::Ok;

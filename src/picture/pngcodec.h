@@ -12,7 +12,8 @@ namespace snap {
 
 // Decodes a PNG of any colour type and depth (grey, paletted with or without transparency,
 // 16 bits per channel, interlaced) into 32 bits per pixel with its alpha. Data cut short or a
-// corrupt stream make it damaged. Any thread.
+// corrupt stream make it damaged. The options' stop request is asked before every row. Any
+// thread.
 [[nodiscard]] DecodeResult DecodePng(std::span<const uint8_t> bytes, CBitmap32& out,
                                      const DecodeOptions& options = {});
 

@@ -14,6 +14,10 @@ CThumbBmp* CThumbnail::MakeThumbnail(const std::string& path, const std::string&
     product_.sourceHeight = 0;
     product_.sourcePath.clear();
     product_.fileName.clear();
+    if (stopRequested && stopRequested()) {
+        lastResult_ = DecodeResult{.status = DecodeStatus::Stopped};
+        return nullptr;
+    }
     const auto bytes = ReadWholeFile(path, kMaxFileBytes);
     if (!bytes) {
         lastResult_ = DecodeResult{};
@@ -53,6 +57,7 @@ bool CThumbnail::Build(std::span<const uint8_t> bytes) {
     DecodeOptions options = limits;
     options.boxWidth = std::max(maxWidth, 1);
     options.boxHeight = std::max(maxHeight, 1);
+    options.stopRequested = stopRequested;
     lastResult_ = DecodePicture(bytes, work_, options);
     if (!lastResult_.ok()) return false;
     const int w = lastResult_.sourceWidth;

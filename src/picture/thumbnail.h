@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,8 +42,12 @@ class CThumbnail {
     // The box; callers set it (the views' tile size less 10 pixels each way).
     int maxWidth = 90;
     int maxHeight = 90;
-    // The decoders' limits; the box is filled in by each build.
+    // The decoders' limits; the box and the stop request are filled in by each build.
     DecodeOptions limits;
+    // The owner's stop request (a crawl's pause or abort), asked before a build reads its file
+    // and while it decodes: the first true ends the build without a product, lastResult()
+    // Stopped. May be empty. Called on the builder's thread.
+    std::function<bool()> stopRequested;
 
     // The product made from the picture file at path, or null when the file cannot be read or
     // decoded; the product then holds zero sizes and empty texts.

@@ -7,6 +7,7 @@
 
 #include "common/displaytext.h"
 #include "common/fileio.h"
+#include "net/siteaccount.h"
 
 namespace snap {
 // The fixed texts of the report page, in the order they are written. The page is a
@@ -79,8 +80,11 @@ std::string RowsData(const std::vector<ErrorLogRow>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const ErrorLogRow& r = rows[i];
         data += i == 0 ? "\n[" : ",\n[";
-        for (const std::string* value : {&r.url, &r.type, &r.time, &r.error, &r.level, &r.referrer}) {
-            if (value != &r.url) data += ',';
+        // A log written by an older build may hold an account in its addresses.
+        const std::string url = WithoutAccount(r.url);
+        const std::string referrer = WithoutAccount(r.referrer);
+        for (const std::string* value : {&url, &r.type, &r.time, &r.error, &r.level, &referrer}) {
+            if (value != &url) data += ',';
             data += ScriptString(*value);
         }
         data += ']';

@@ -14,6 +14,7 @@ enum StoreError : int {
     kErrWrite = 11006,         // a seek, write or flush fails
     kErrDuplicate = 11007,     // the picture is already in the project
     kErrLocked = 11008,        // the project is open in another program
+    kErrNoPictureId = 11009,   // the picture counter is at the largest id, or damaged
 };
 
 }  // namespace snap

@@ -1,10 +1,8 @@
 #include "store/maintenance.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,13 +33,11 @@ public:
     CTempWriter& operator=(const CTempWriter&) = delete;
     ~CTempWriter() { Discard(); }
 
-    // Creates the file afresh. An older file of the name is removed first and the new one is
-    // made exclusively without following links, so a link planted under the fixed name cannot
+    // Creates the file afresh (CreateFresh), so a link planted under the fixed name cannot
     // redirect the write to another file.
     [[nodiscard]] bool Create(const std::string& path) {
         path_ = path;
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd_ = CreateFresh(path, 0644);
         buffer_.reserve(kWriteBuffer);
         return fd_ >= 0;
     }

@@ -187,7 +187,7 @@ int CPictureBase::Create(const std::string& newPath) {
     path = newPath;
     pictureCount = 0;
     rowsLoaded = 0;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         lastError = kErrOpenFile;
         return 0;
@@ -209,7 +209,7 @@ int CPictureBase::Open(const std::string& newPath) {
     path = newPath;
     pictureCount = 0;
     rowsLoaded = 0;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         lastError = kErrOpenFile;
         return 0;
@@ -304,6 +304,10 @@ int CPictureBase::LoadRows() {
 std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
                                                       const CBitmap32* thumbnail) {
     std::lock_guard store(storeLock_);
+    if (!HasPictureIdLeft()) {
+        lastError = kErrNoPictureId;
+        return std::nullopt;
+    }
     record.thumbOffset = 0;
     if (thumbnail && thumbnails_.available() && saveThumbnails) {
         record.thumbOffset = thumbnails_.StoreThumbnail(*thumbnail);  // 0 when not stored
@@ -348,6 +352,11 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     rows.Append(row);
     IndexName(record.nameKey, +1);
     return row;
+}
+
+bool CPictureBase::HasPictureIdLeft() const {
+    const int32_t count = pictureCount;
+    return count >= 0 && count < std::numeric_limits<int32_t>::max();
 }
 
 bool CPictureBase::IsRecordPosition(int32_t filePos) const {
@@ -406,6 +415,18 @@ std::optional<std::filesystem::path> PictureFilePath(const std::string& projectF
     for (const auto& part : relative) {
         if (part == "..") return std::nullopt;
     }
+    // A folder on the way that is not a real folder (a symbolic link planted in the project
+    // folder) would lead out of it too; a folder that does not exist yet is made as one.
+    std::filesystem::path folder(projectFolder);
+    for (const auto& part : relative.parent_path()) {
+        folder /= part;
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(folder, error).type();
+        if (type != std::filesystem::file_type::directory &&
+            type != std::filesystem::file_type::not_found) {
+            return std::nullopt;
+        }
+    }
     return std::filesystem::path(projectFolder) / relative;
 }
 
@@ -421,6 +442,10 @@ std::string PictureBaseErrorText(int lastError, const std::string& path) {
             return "Not enough memory to read the picture database " + path + ".";
         case kErrWrite:
             return "The picture database " + path + " cannot be written.";
+        case kErrNoPictureId:
+            return "The picture database " + path +
+                   " has no picture id left to give out (its picture counter is at the largest "
+                   "id, or damaged); no picture can be added.";
         default:
             return "The picture database " + path + " cannot be used.";
     }

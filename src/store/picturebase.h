@@ -69,9 +69,12 @@ class CPictureBase {
 
     // Stores a new picture: its thumbnail (when one is given, the thumbnail file is open and
     // saveThumbnails is on), then its record with the next picture id and the current time.
-    // Returns the new row, or nothing with lastError 11001 or 11006.
+    // Returns the new row, or nothing with lastError 11001, 11006 or 11009 (no id is left).
     [[nodiscard]] std::optional<PictureRecord> AddPicture(PictureFileRecord record,
                                                           const CBitmap32* thumbnail);
+    // True while the counter can give out another picture id: ids run from 1 to the largest
+    // 32-bit one, and a counter outside 0 .. largest - 1 (damaged, or used up) gives none.
+    [[nodiscard]] bool HasPictureIdLeft() const;
     // Writes a changed row back (notes, state, a new thumbnail) and replaces the row with the
     // same task and picture id in `rows` and `searchResults`; sets reloadRequest. The row's
     // texts are cut to their limits and, when a thumbnail was stored, its thumbOffset set.
@@ -131,7 +134,8 @@ class CPictureBase {
 };
 
 // The file of a picture: the project folder followed by the saved name. Nothing when the
-// saved name is empty or would lead out of the folder (absolute, or with a ".." part).
+// saved name is empty or would lead out of the folder (absolute, with a ".." part, or through
+// a sub-folder that is not a real folder, such as a symbolic link).
 [[nodiscard]] std::optional<std::filesystem::path> PictureFilePath(const std::string& projectFolder,
                                                                    std::string_view savedName);
 

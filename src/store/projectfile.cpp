@@ -22,6 +22,15 @@ namespace {
 // small enough that a hostile file cannot make us allocate without bound.
 constexpr size_t kMaxProjectFileBytes = size_t{1} << 30;
 
+// The project file may hold a site password: it is readable by its owner only. An existing
+// file keeps a stricter mode than that.
+constexpr unsigned kProjectFileMode = 0600;
+
+unsigned OwnerOnlyMode(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? (info.st_mode & kProjectFileMode) : kProjectFileMode;
+}
+
 // Takes the project's exclusive lock without waiting. False when another program holds it.
 bool LockExclusive(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -69,8 +78,10 @@ int CProjectFile::OpenPictureBase(bool createNew) {
 int CProjectFile::Create(const std::string& path) {
     Close();
     pictureBaseFailed = false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    lastSystemError = 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kProjectFileMode);
     if (fd < 0) {
+        lastSystemError = errno;
         lastError = kErrOpenFile;
         return 0;
     }
@@ -79,6 +90,8 @@ int CProjectFile::Create(const std::string& path) {
         lastError = kErrLocked;
         return 0;
     }
+    // A file made over an older one does not keep that file's wider mode.
+    (void)::fchmod(fd, OwnerOnlyMode(fd));
     created = static_cast<int32_t>(std::time(nullptr));
     const std::vector<uint8_t> header = SerializedHeader();
     if (::ftruncate(fd, 0) != 0 || !WriteAllAt(fd, header, 0) || ::fsync(fd) != 0) {
@@ -101,8 +114,10 @@ int CProjectFile::Create(const std::string& path) {
 int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
     Close();
     pictureBaseFailed = false;
+    lastSystemError = 0;
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
+        lastSystemError = errno;
         lastError = kErrOpenFile;
         return 0;
     }
@@ -170,10 +185,8 @@ int CProjectFile::Save() {
     std::memcpy(&header[project_layout::kIdCounter], &fresh[project_layout::kIdCounter], 4);
     header.insert(header.end(), fresh.begin() + project_layout::kOptions, fresh.end());
 
-    struct stat info {};
-    const unsigned mode = ::fstat(fd_, &info) == 0 ? (info.st_mode & 07777) : 0644;
     CReplacementFile file;
-    bool written = file.Begin(path_, mode) && LockExclusive(file.descriptor()) && file.Write(header);
+    bool written = file.Begin(path_, OwnerOnlyMode(fd_)) && LockExclusive(file.descriptor()) && file.Write(header);
     for (size_t i = 0; written && i < tasks_.storage().size(); ++i) {
         written = file.Write(std::span(reinterpret_cast<const uint8_t*>(&tasks_.storage()[i]),
                                        sizeof(TaskRecord)));
@@ -227,9 +240,13 @@ void CProjectFile::Reset() {
     tasks_.storage().clear();
 }
 
-std::string ProjectErrorText(int lastError) {
+std::string ProjectErrorText(int lastError, int systemError) {
     switch (lastError) {
-        case kErrOpenFile: return "The project file cannot be opened.";
+        case kErrOpenFile: {
+            std::string text = "The project file cannot be opened.";
+            if (systemError != 0) text += std::string(" ") + std::strerror(systemError) + ".";
+            return text;
+        }
         case kErrMagic:
         case kErrSizes:
         case kErrShortHeader:

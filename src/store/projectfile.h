@@ -70,6 +70,8 @@ public:
     ProjectOptions options = {};
     CPictureBase pictures;
     int lastError = 0;
+    // The system's error number behind a file that could not be opened (kErrOpenFile), else 0.
+    int lastSystemError = 0;
     // Set when the last Create or Open failed because of the picture database (lastError is
     // then its code; PictureBaseErrorText names the file).
     bool pictureBaseFailed = false;
@@ -84,7 +86,8 @@ private:
     int fd_ = -1;
 };
 
-// A short text that tells the user why a project could not be opened or saved.
-[[nodiscard]] std::string ProjectErrorText(int lastError);
+// A short text that tells the user why a project could not be opened or saved; systemError
+// (lastSystemError) adds the system's reason.
+[[nodiscard]] std::string ProjectErrorText(int lastError, int systemError = 0);
 
 }  // namespace snap

@@ -21,7 +21,7 @@ std::string OpenFailureText(const CProjectFile& project, const std::string& path
     if (project.pictureBaseFailed) {
         return PictureBaseErrorText(project.lastError, project.pictures.path);
     }
-    return path + ": " + ProjectErrorText(project.lastError);
+    return path + ": " + ProjectErrorText(project.lastError, project.lastSystemError);
 }
 
 bool OpenFailureNeedsMessage(const CProjectFile& project) {

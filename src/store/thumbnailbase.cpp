@@ -76,14 +76,14 @@ bool CThumbnailBase::WriteHeader() {
 void CThumbnailBase::Create(const std::string& folder) {
     Close();
     count = 0;
-    fd_ = ::open(FileIn(folder).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = ::open(FileIn(folder).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ >= 0 && !WriteHeader()) Close();
 }
 
 void CThumbnailBase::Open(const std::string& folder) {
     Close();
     count = 0;
-    fd_ = ::open(FileIn(folder).c_str(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(FileIn(folder).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         // Only a missing file is made; one that exists but cannot be opened is left alone.
         if (errno == ENOENT) Create(folder);

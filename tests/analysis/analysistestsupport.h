@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/linksink.h"
@@ -24,12 +27,20 @@ public:
 };
 
 // Serves scripts from a table and counts the fetches; an address missing from the table
-// cannot be reached.
+// cannot be reached, and a stalling one holds its fetch until the deadline.
 class TableFetcher : public CScriptFetcher {
 public:
-    std::optional<std::string> FetchScript(const std::string& url, const std::string& referrer) override {
+    std::chrono::milliseconds PageBudget() const override { return budget; }
+    std::optional<std::string> FetchScript(
+        const std::string& url, const std::string& referrer,
+        std::chrono::steady_clock::time_point deadline) override {
         ++fetches[url];
         lastReferrer = referrer;
+        deadlines.insert(deadline);
+        if (stalling.count(url) != 0) {
+            std::this_thread::sleep_until(deadline);
+            return std::nullopt;
+        }
         const auto it = scripts.find(url);
         if (it == scripts.end()) return std::nullopt;
         return it->second;
@@ -37,6 +48,9 @@ public:
     std::map<std::string, std::string> scripts;
     std::map<std::string, int> fetches;
     std::string lastReferrer;
+    std::set<std::string> stalling;
+    std::set<std::chrono::steady_clock::time_point> deadlines;  // those the fetches were given
+    std::chrono::milliseconds budget{60000};
 };
 
 }  // namespace snap::test

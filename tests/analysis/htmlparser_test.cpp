@@ -134,6 +134,53 @@ TEST_F(HtmlParserTest, ExternalScriptsAreFetchedOnceAndProgramFilesNever) {
     EXPECT_EQ(fetcher.fetches["http://example.test:80/a/gone.js"], 2);
 }
 
+TEST_F(HtmlParserTest, APageTakesAtMostItsCapOfExternalScripts) {
+    const size_t cap = CHtmlParser::kMaxExternalScripts;
+    std::string page;
+    for (size_t i = 0; i < cap + 8; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".js";
+        fetcher.scripts["http://example.test:80/a/" + name] = "go(" + std::to_string(i) + ")";
+        page += "<script src=\"" + name + "\"></script>";
+    }
+    Analyse(page);
+    EXPECT_EQ(fetcher.fetches.size(), cap);
+    EXPECT_EQ(fetcher.fetches.count("http://example.test:80/a/s" + std::to_string(cap - 1) + ".js"),
+              1u);
+    EXPECT_NE(parser.scriptText.find("go(" + std::to_string(cap - 1) + ")"), std::string::npos);
+    EXPECT_EQ(parser.scriptText.find("go(" + std::to_string(cap) + ")"), std::string::npos);
+    // Scripts kept from an earlier page count too: the page's script text stays bounded.
+    Analyse(page + page);
+    EXPECT_EQ(fetcher.fetches.size(), cap);
+    EXPECT_EQ(parser.scriptText.find("go(" + std::to_string(cap) + ")"), std::string::npos);
+}
+
+// A page's external scripts share one budget: once a stalling script has used it up, the
+// scripts after it are not fetched, and those fetched before still count.
+TEST_F(HtmlParserTest, ExternalScriptsShareOneBudgetPerPage) {
+    fetcher.budget = std::chrono::milliseconds(50);
+    fetcher.scripts["http://example.test:80/a/first.js"] = "go('first')";
+    fetcher.scripts["http://example.test:80/a/late.js"] = "go('late')";
+    std::string page = "<script src=\"first.js\"></script>";
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "stall" + std::to_string(i) + ".js";
+        fetcher.stalling.insert("http://example.test:80/a/" + name);
+        page += "<script src=\"" + name + "\"></script>";
+    }
+    page += "<script src=\"late.js\"></script>";
+    Analyse(page);
+    EXPECT_EQ(fetcher.fetches["http://example.test:80/a/first.js"], 1);
+    EXPECT_EQ(fetcher.fetches["http://example.test:80/a/stall0.js"], 1);
+    EXPECT_EQ(fetcher.fetches.count("http://example.test:80/a/stall1.js"), 0u);
+    EXPECT_EQ(fetcher.fetches.count("http://example.test:80/a/late.js"), 0u);
+    EXPECT_EQ(fetcher.deadlines.size(), 1u);  // one budget for the page
+    EXPECT_NE(parser.scriptText.find("go('first')"), std::string::npos);
+
+    // The next page has a budget of its own.
+    Analyse(R"(<script src="late.js"></script>)");
+    EXPECT_EQ(fetcher.fetches["http://example.test:80/a/late.js"], 1);
+    EXPECT_EQ(fetcher.deadlines.size(), 2u);
+}
+
 TEST_F(HtmlParserTest, ScriptDocumentNeedsScriptsAndTwentyCharacters) {
     const std::string page = R"(<form action="f.cgi"><input name=q></form><script>go('x.htm')</script>)";
     ASSERT_EQ(parser.Analyse(page, "http://example.test/", "", 1, 0, false), 1);

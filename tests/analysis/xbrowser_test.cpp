@@ -181,6 +181,72 @@ TEST(XBrowser, PagesDoNotSeeEachOthersGlobals) {
         std::vector<Record>{Nav("s.cgi")});
 }
 
+// A page that changes the engine's built-in objects, or those of the document model, changes
+// nothing for the next page of the session: what can be put back is, and an engine whose
+// built-ins cannot be put back is replaced.
+TEST(XBrowser, PagesDoNotSeeEachOthersBuiltIns) {
+    const std::string later =
+        "<form name=\"f\"><select name=\"s\" "
+        "onchange=\"location.href=this.options[this.selectedIndex].value\">"
+        "<option value=\"o1.htm\">1<option value=\"o2.htm\">2</select></form>"
+        "<script>var list = []; list.push('pushed.htm'); location = list.join('');"
+        "location.assign('a,b'.split(',').map(function (p) { return p + '.htm'; }).slice(1)[0]);"
+        "for (var u of ['iter.htm']) location.replace(u);"
+        "var o = JSON.parse('{\"u\":\"json' + Math.max(1, 2) + '.htm\"}'); location.href = o.u;"
+        "document.writeln('<a href=' + 'w.htm' + '>' + 'W'.toLowerCase() + '</a>');"
+        "</script>";
+    const std::vector<Record> expected = {Nav("pushed.htm"), Nav("b.htm"),  Nav("iter.htm"),
+                                          Nav("json2.htm"),  {"A", "w.htm", "w", ""},
+                                          Nav("o1.htm"),     Nav("o2.htm")};
+    struct Tampering {
+        const char* name;
+        std::string script;
+    };
+    const std::vector<Tampering> tamperings = {
+        {"Array.prototype.push replaced", "Array.prototype.push = function () { return 0; };"},
+        {"array methods replaced",
+         "['join', 'slice', 'splice', 'map', 'filter', 'forEach', 'concat', 'indexOf', 'shift']"
+         ".forEach(function (m) { Array.prototype[m] = function () { throw new Error(m); }; });"},
+        {"string methods replaced",
+         "String.prototype.slice = String.prototype.split = String.prototype.replace = "
+         "String.prototype.toLowerCase = String.prototype.toUpperCase = "
+         "String.prototype.trim = function () { return ''; };"},
+        {"Object, Function, JSON and Math replaced",
+         "Object.create = Object.defineProperty = Object.keys = function () { throw 1; };"
+         "JSON.parse = function () { return []; }; Math.max = function () { return 0; };"
+         "Function.prototype.call = Function.prototype.apply = null;"},
+        {"methods given properties of their own", "Array.prototype.join.call = null;"},
+        {"built-ins deleted, added to, re-parented",
+         "delete Array.prototype.push; delete String.prototype.split;"
+         "Object.prototype.get = function () {}; Object.prototype.value = 1;"
+         "Object.setPrototypeOf(Array.prototype, null);"},
+        {"iterators replaced",
+         "Object.getPrototypeOf([][Symbol.iterator]()).next = function () {"
+         " return { done: true }; };"},
+        {"the document model's own objects replaced",
+         "Element.prototype.getAttribute = null; Node.prototype.appendChild = null;"
+         "Document.prototype.writeln = function () {}; location.assign = function () {};"
+         "Object.getPrototypeOf(document.createTextNode('x')).nodeType = 1;"},
+        {"built-ins locked so they cannot be put back",
+         "Object.defineProperty(Array.prototype, 'push',"
+         " { value: function () {}, writable: false, configurable: false });"
+         "delete String.prototype.split; Object.preventExtensions(String.prototype);"
+         "Object.freeze(Math);"},
+    };
+    CScriptSession untouched;
+    ASSERT_EQ(RunDocument(untouched, later), expected);
+    for (const Tampering& t : tamperings) {
+        SCOPED_TRACE(t.name);
+        CScriptSession session;
+        {
+            // The page may well break its own run.
+            CXBrowser browser(session);
+            (void)browser.LoadDocument("<script>" + t.script + "</script>");
+        }
+        EXPECT_EQ(RunDocument(session, later), expected);
+    }
+}
+
 // Hostile documents: each is stopped, what it did before is kept, and the session runs the
 // next document normally.
 TEST(XBrowser, HostileDocumentsAreStopped) {

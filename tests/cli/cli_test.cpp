@@ -176,6 +176,13 @@ TEST_F(CliTest, FilesThatAreNotProjectsAreRefusedUntouched) {
     EXPECT_EQ(test::ReadBytes(project), junk);
     EXPECT_EQ(Run({"new", project}).status, 1);  // never overwrites an existing file
     EXPECT_EQ(test::ReadBytes(project), junk);
+
+    // A file that cannot be opened at all is explained with the system's reason.
+    const CliResult missing = Run({"info", work.File("Missing.SGP")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("The project file cannot be opened. No such file or directory."),
+              std::string::npos)
+        << missing.err;
 }
 
 }  // namespace
@@ -221,6 +228,47 @@ TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
     EXPECT_EQ(noScripts.json()["scriptDocument"].toString(), "");
     EXPECT_EQ(noScripts.json()["links"].toArray().size(), 8);
     EXPECT_EQ(RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html"}).status, 2);  // no --url
+}
+
+// An account written into the page's address does not become the referrer of the links found
+// in the page's markup or by its scripts.
+TEST(LinksCli, ThePagesAddressIsAnalysedWithoutItsAccount) {
+    test::TempDir home;
+    const std::string page = home.File("page.htm");
+    const std::string html =
+        "<a href=\"a.htm\">a</a><script>document.write('<a href=\"b.htm\">b</a>');</script>";
+    test::WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
+    const CliResult result =
+        RunCli(home, {"links", page, "--url", "http://anna:s3cret@example.test/page.htm", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const QJsonArray links = result.json()["links"].toArray();
+    ASSERT_EQ(links.size(), 2) << result.out;
+    for (const auto& link : links) {
+        EXPECT_EQ(link.toObject()["referrer"].toString(), "http://example.test/page.htm");
+    }
+    EXPECT_EQ(result.out.find("s3cret"), std::string::npos) << result.out;
+}
+
+// The script engine's remarks on a page's scripts are about the page, not the program: they
+// are not printed, unless the user's logging rules ask for them.
+TEST(LinksCli, ScriptEngineRemarksStayOffStandardErrorUnlessAskedFor) {
+    test::TempDir home;
+    const std::string page = home.File("page.html");
+    const std::string html =
+        "<script>function f() { b = 2; let b; } try { f(); } catch (e) {} "
+        "console.log('hello'); location = 'x.htm';</script>";
+    test::WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
+    ::unsetenv("QT_LOGGING_RULES");
+    const CliResult quiet = RunCli(home, {"links", page, "--url", "http://example.test/"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_NE(quiet.out.find("http://example.test:80/x.htm"), std::string::npos);
+
+    ::setenv("QT_LOGGING_RULES", "qt.qml.compiler=true", 1);
+    const CliResult asked = RunCli(home, {"links", page, "--url", "http://example.test/"});
+    ::unsetenv("QT_LOGGING_RULES");
+    EXPECT_EQ(asked.status, 0);
+    EXPECT_NE(asked.err.find("used before its declaration"), std::string::npos) << asked.err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "clirunner.h"
+#include "picture/headerfixtures.h"
 
 namespace snap {
 namespace {
@@ -47,10 +48,40 @@ TEST_F(InspectUrlCliTest, InspectReportsMeasurementsAndNames) {
     EXPECT_EQ(Json({"inspect", other, "--json"})["storageName"].toString(), storage);
     EXPECT_NE(Json({"inspect", other, "--size", "10001", "--json"})["storageName"].toString(),
               storage);
-    // Fewer inspected bytes: another name, and no size when the frame is out of reach.
+    // Fewer inspected bytes: another name; the frame header out of their reach is read on to.
     const QJsonObject few = Json({"inspect", path, "--bytes", "25", "--json"});
-    EXPECT_EQ(few["width"].toInt(), 0);
+    EXPECT_EQ(few["width"].toInt(), 640);
     EXPECT_NE(few["storageName"].toString(), storage);
+}
+
+// Camera photos put large metadata or a preview before the frame header: the file is read on
+// to it. A JPEG without one is corrupt, not 0 x 0.
+TEST_F(InspectUrlCliTest, InspectReadsOnToAFrameHeaderPastTheFirstBytes) {
+    ASSERT_EQ(Run({"profile", "add", "--min-width", "1000"}).status, 0);  // gets id 1
+    for (const size_t metadata : {10 * 1024, 64 * 1024, 8192 * 1024}) {
+        const std::string what = std::to_string(metadata) + " bytes of metadata";
+        test::JpegShape shape{.width = 4000, .height = 3000, .paddingBeforeFrame = metadata};
+        std::vector<uint8_t> photo = test::MakeJpeg(shape);
+        photo.resize(photo.size() + 20000, 0x11);
+        const std::string path = work.File("photo.jpg");
+        test::WriteBytes(path, photo);
+        const QJsonObject info = Json({"inspect", path, "--profile", "1", "--json"});
+        EXPECT_EQ(info["type"].toString(), "Jpeg") << what;
+        EXPECT_EQ(info["width"].toInt(), 4000) << what;
+        EXPECT_EQ(info["height"].toInt(), 3000) << what;
+        EXPECT_EQ(info["bitsPerPixel"].toInt(), 24) << what;
+        EXPECT_EQ(info["dpi"].toInt(), 72) << what;
+        EXPECT_TRUE(info["passes"].toBool()) << what;
+        EXPECT_EQ(info["storageName"].toString().size(), 26) << what;
+
+        photo.resize(metadata);  // cut before the frame header
+        test::WriteBytes(path, photo);
+        const QJsonObject cut = Json({"inspect", path, "--profile", "1", "--json"});
+        EXPECT_EQ(cut["type"].toString(), "Unrecognised") << what;
+        EXPECT_EQ(cut["width"].toInt(), 0) << what;
+        EXPECT_EQ(cut["storageName"].toString(), "") << what;
+        EXPECT_FALSE(cut["passes"].toBool()) << what;
+    }
 }
 
 TEST_F(InspectUrlCliTest, InspectJudgesByProfileAndName) {

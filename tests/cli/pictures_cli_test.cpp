@@ -130,6 +130,16 @@ TEST_F(PicturesCliTest, ChecksNotesAndDeletesPictures) {
     EXPECT_EQ(Run({"check", project, "x"}).status, 2);
 }
 
+TEST_F(PicturesCliTest, DeleteRemovesNoFileReachedThroughALinkedSubFolder) {
+    // The pictures' sub-folder is replaced by a link to a folder outside the project.
+    const std::string outside = work.File("outside");
+    fs::rename(work.File("Cats.files/P"), outside);
+    fs::create_directory_symlink(outside, work.File("Cats.files/P"));
+    Ok({"delete", project, "1"});
+    EXPECT_TRUE(fs::exists(outside + "/pic1.jpg"));
+    EXPECT_EQ(Run({"picture", project, "1"}).status, 1);  // the record is marked deleted
+}
+
 TEST_F(PicturesCliTest, WritesTheStoredThumbnail) {
     const std::string out = work.File("thumb.jpg");
     Ok({"thumbnail-of", project, "1", "--out", out});
@@ -146,6 +156,60 @@ TEST_F(PicturesCliTest, WritesTheStoredThumbnail) {
     EXPECT_NE(none.err.find("no stored thumbnail"), std::string::npos) << none.err;
     EXPECT_FALSE(fs::exists(work.File("none.jpg")));
     EXPECT_EQ(Run({"thumbnail-of", project, "1"}).status, 2);
+}
+
+// A link text stored as notes comes from a page; printed raw it would set the terminal's title
+// (ESC ] 0) or clipboard (ESC ] 52), or start any other control sequence (the C1 byte 0x9B).
+// An account written into a start address is never shown either.
+TEST_F(PicturesCliTest, RecordTextsArePrintedWithoutTerminalCommandsOrAccounts) {
+    const std::string notes = "\x1b]0;owned\x07 \x1b]52;c;b3duZWQ=\x07 \x9b" "2J\x7f\n";
+    {
+        CProjectFile file;
+        ASSERT_EQ(file.Open(project, {}), 1);
+        PictureFileRecord r = EmptyPictureFileRecord();
+        r.taskId = 1;
+        SetText(r.savedName, "P\\hostile.jpg");
+        SetText(r.fileName, "hostile.jpg");
+        SetText(r.notes, notes);
+        SetText(r.url, "http://anna:s3cret@example.test/gallery.html");
+        r.type = 5;
+        ASSERT_TRUE(file.pictures.AddPicture(r, nullptr).has_value());
+    }
+    Ok({"task", "add", project, "--url", "http://anna:s3cret@example.test/gallery.html",
+        "--site-user", "bob", "--site-password", "hush"});
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"pictures", project},        {"pictures", project, "--json"},
+        {"picture", project, "6"},    {"picture", project, "6", "--json"},
+        {"search", project, "--notes", "owned"},
+        {"search", project, "--notes", "owned", "--json"},
+        {"task", "list", project},    {"task", "list", project, "--json"},
+    };
+    for (const auto& words : commands) {
+        const CliResult r = Ok(words);
+        const std::string what = words[0] + (words.back() == "--json" ? " --json" : "");
+        for (const char control : {'\x1b', '\x07', '\x7f'}) {
+            EXPECT_EQ(r.out.find(control), std::string::npos) << what << ": " << r.out;
+        }
+        EXPECT_EQ(r.out.find("\xc2\x9b"), std::string::npos) << what << ": " << r.out;
+        EXPECT_EQ(r.out.find("s3cret"), std::string::npos) << what << ": " << r.out;
+        EXPECT_EQ(r.out.find("anna"), std::string::npos) << what << ": " << r.out;
+        EXPECT_EQ(r.out.find("hush"), std::string::npos) << what << ": " << r.out;
+        if (words[0] == "task") {
+            EXPECT_NE(r.out.find("http://example.test/gallery.html"), std::string::npos) << r.out;
+        } else if (words.back() == "--json") {
+            // The document still carries the text itself.
+            EXPECT_NE(r.out.find("\\u001b]0;owned\\u0007"), std::string::npos) << r.out;
+        } else {
+            EXPECT_NE(r.out.find("notes: \\x1B]0;owned\\x07 \\x1B]52;c;b3duZWQ=\\x07 \\u009B2J\\x7F\\x0A"),
+                      std::string::npos)
+                << what << ": " << r.out;
+            EXPECT_NE(r.out.find("url: http://example.test/gallery.html"), std::string::npos)
+                << r.out;
+        }
+    }
+    const QJsonObject shown = Ok({"picture", project, "6", "--json"}).json().object();
+    EXPECT_EQ(shown["notes"].toString(), QString::fromLatin1(notes.data(), notes.size()));
 }
 
 TEST_F(PicturesCliTest, AnUnreadablePictureDatabaseIsNamedAndKept) {

@@ -87,6 +87,15 @@ TEST(DisplayText, KeepsUtf8AndReadsOtherBytesAsLatin1) {
     EXPECT_EQ(DisplayText("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80");  // surrogate
 }
 
+TEST(DisplayText, TerminalCommandsBecomeVisibleEscapes) {
+    EXPECT_EQ(WithVisibleControls("plain caf\xC3\xA9 \xE2\x82\xAC"), "plain caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(WithVisibleControls("\x1b]0;title\x07"), "\\x1B]0;title\\x07");
+    EXPECT_EQ(WithVisibleControls(std::string("a\0b\tc\nd\x7f", 8)), "a\\x00b\\x09c\\x0Ad\\x7F");
+    // The C1 controls U+0080 to U+009F; U+00A0 is a character.
+    EXPECT_EQ(WithVisibleControls("\xC2\x80\xC2\x9B[2J\xC2\xA0"), "\\u0080\\u009B[2J\xC2\xA0");
+    EXPECT_EQ(WithVisibleControls(DisplayText("\x9b")), "\\u009B");  // a Latin-1 byte
+}
+
 TEST(Paths, ProjectFolderIsTextBeforeLastDotPlusFiles) {
     EXPECT_EQ(ProjectFolderOf("/pics/Cats.SGP"), "/pics/Cats.files/");
     EXPECT_EQ(ProjectFolderOf("/pics/a.b/Cats"), "/pics/a.files/");

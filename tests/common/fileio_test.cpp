@@ -36,6 +36,34 @@ TEST(ReplacementFile, AbandonedWriteKeepsTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(CreateFresh, ReplacesWhatHasTheNameAndNeverWritesThroughALink) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string outside = dir.File("outside.txt");
+    test::WriteBytes(outside, {'k', 'e', 'e', 'p'});
+    const std::string path = dir.File("made.log");
+    fs::create_symlink(outside, path);
+
+    FILE* stream = CreateFreshStream(path, 0600);
+    ASSERT_NE(stream, nullptr);
+    std::fputs("new", stream);
+    ASSERT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(test::ReadBytes(outside), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(test::ReadBytes(path), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // An older file of the name is replaced by an empty one; a folder of the name stays.
+    const int fd = CreateFresh(path, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(fs::file_size(path), 0u);
+    fs::create_directory(dir.File("folder"));
+    EXPECT_EQ(CreateFresh(dir.File("folder"), 0644), -1);
+    EXPECT_TRUE(fs::is_directory(dir.File("folder")));
+}
+
 TEST(ReadWholeFile, RefusesFilesAboveTheLimitAndMissingFiles) {
     test::TempDir dir;
     const std::string path = dir.File("data.bin");

@@ -2,9 +2,12 @@
 // and counted under different task rules, and how pausing, resuming and aborting behave.
 
 #include <filesystem>
+#include <limits>
+#include <map>
 
 #include "common/fixedtext.h"
 #include "crawl/crawlfixture.h"
+#include "picture/headerfixtures.h"
 
 namespace snap::test {
 namespace {
@@ -174,6 +177,38 @@ TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {
     EXPECT_TRUE(RecordedNames().empty());
 }
 
+// A page whose external scripts stall holds its worker for one transfer time-out at most,
+// however many of them it names; the scripts that arrived before the time ran out still count.
+TEST_F(CrawlTest, StallingScriptsOfAPageShareOneTimeOut) {
+    const auto script = [&](const std::string& path, const std::string& text, int delayMs) {
+        site.Picture(path, std::vector<uint8_t>(text.begin(), text.end()), "application/javascript",
+                     delayMs);
+    };
+    script("/a.js", "document.write('<a href=\"a.jpg\">a</a>');", 0);
+    script("/b.js", "document.write('<a href=\"b.jpg\">b</a>');", 0);
+    std::string page = "<script src=\"a.js\"></script><script src=\"b.js\"></script>";
+    for (int i = 0; i < 12; ++i) {
+        const std::string path = "/stall" + std::to_string(i) + ".js";
+        script(path, "document.write('<a href=\"never.jpg\">never</a>');", 600000);
+        page += "<script src=\"" + path + "\"></script>";
+    }
+    site.Page("/index.html", page);
+    site.Picture("/a.jpg", TestJpeg(100, 80, 60));
+    site.Picture("/b.jpg", TestJpeg(100, 80, 61));
+    ASSERT_TRUE(site.Start());
+    settings.timeout = 1;
+    settings.threads = 1;
+
+    AddTask(site.Url("/index.html"));
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames(), (Names{"a.jpg", "b.jpg"}));
+    int stallingFetches = 0;
+    for (int i = 0; i < 12; ++i) stallingFetches += site.Hits("/stall" + std::to_string(i) + ".js");
+    // The first stalling script uses up the page's time: none of the other eleven is asked for.
+    EXPECT_GE(stallingFetches, 1);
+    EXPECT_LE(stallingFetches, 2);
+}
+
 TEST_F(CrawlTest, OnePictureAtManyAddressesFetchedAtOnceIsStoredOnce) {
     const auto picture = TestJpeg(120, 90, 50);
     std::string html;
@@ -208,6 +243,58 @@ TEST_F(CrawlTest, NoEnabledTaskStartsNothing) {
                             "There are no enabled tasks in this project,please new or enable a task first."});
 }
 
+// Pictures of which no thumbnail can be made (a PNG that cannot be decoded, any video) are
+// recorded without one, counted, and known as duplicates by the next crawl.
+TEST_F(CrawlTest, PicturesWithoutAThumbnailAreRecordedWithoutOne) {
+    std::vector<uint8_t> png = MakePng(60000, 60000, 8, 2);
+    png.resize(40000, 0x5A);  // no image data follows the header
+    const std::string aviText = std::string("RIFF\x10\0\0\0AVI LIST", 16) + std::string(20000, '\0');
+    const std::vector<uint8_t> avi(aviText.begin(), aviText.end());
+    site.Picture("/huge.png", png, "image/png");
+    site.Picture("/clip", avi, "video/x-msvideo");  // known by its content: ".avi" is not followed
+    site.Picture("/fine.jpg", TestJpeg(120, 90, 60));
+    site.Page("/index.html", "<a href=\"huge.png\">p</a><a href=\"clip\">v</a><a href=\"fine.jpg\">j</a>");
+    ASSERT_TRUE(site.Start());
+    ProfileRecord withVideo = DefaultProfile();
+    withVideo.id = 1;
+    (void)profiles.AddProfile(withVideo);
+    withVideo.getAvi = 1;
+    const int32_t profileId = profiles.AddProfile(withVideo);
+    AddTask(site.Url("/index.html"), [&](TaskRecord& t) { t.options.profileId = profileId; });
+
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames(), (Names{"huge.png", "clip", "fine.jpg"}));
+    EXPECT_EQ(lastStats.picturesDownloaded, 3);
+    for (const PictureRecord& row : project.pictures.rows.AllRows()) {
+        const std::string name(GetText(row.fileName));
+        SCOPED_TRACE(name);
+        EXPECT_EQ(row.thumbOffset > 0, name == "fine.jpg");
+        if (name == "huge.png") {
+            EXPECT_EQ(row.type, 9);
+            EXPECT_EQ(row.width, 60000);
+            EXPECT_EQ(row.size, 40000);
+        } else if (name == "clip") {
+            EXPECT_EQ(row.type, 2);
+            EXPECT_EQ(row.size, static_cast<int32_t>(avi.size()));
+        }
+    }
+
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(lastStats.picturesDuplicate, 3);
+    EXPECT_EQ(project.pictures.rows.size(), 3u);
+}
+
+TEST_F(CrawlTest, APictureCounterWithNoIdLeftStartsNothing) {
+    BuildGallery();
+    AddTask(site.Url("/index.html"));
+    project.pictures.pictureCount = std::numeric_limits<int32_t>::max();  // as a damaged file holds it
+    EXPECT_EQ(Crawl(), MonitorState::Idle);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no picture id left"), std::string::npos) << messages[0];
+    EXPECT_EQ(site.TotalHits(), 0);
+    EXPECT_EQ(project.pictures.rows.size(), 0u);
+}
+
 // A site of slow pictures: 24 on one page, each answered after delayMs.
 class SlowSiteTest : public CrawlFixture {
 protected:
@@ -239,14 +326,27 @@ TEST_F(SlowSiteTest, PauseThenResumeLosesNothingAndStoresNothingTwice) {
     const size_t before = RecordedNames().size();
     EXPECT_GE(before, 4u);
     EXPECT_LT(before, static_cast<size_t>(kPictures));
+    const std::vector<std::string> paused = PausedLinks();
+    EXPECT_EQ(before + paused.size(), static_cast<size_t>(kPictures));
+    std::map<std::string, int> hitsBefore;
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string path = "/p/" + std::to_string(i) + ".jpg";
+        hitsBefore[path] = site.Hits(path);
+    }
 
     ASSERT_EQ(Crawl(), MonitorState::Running);  // answers the resume question with Yes
     const Names names = RecordedNames();
     EXPECT_EQ(names.size(), static_cast<size_t>(kPictures));
     for (const auto& name : names) EXPECT_EQ(names.count(name), 1u) << name;
     EXPECT_EQ(PictureFilesOnDisk(), static_cast<size_t>(kPictures));
-    // Only the start page is fetched again; the links it names are known from the pause files.
-    EXPECT_EQ(site.Hits("/index.html"), 2);
+    // The resume continues from the pause files: the start page is known as visited, and
+    // exactly the paused links are fetched, once each.
+    EXPECT_EQ(site.Hits("/index.html"), 1);
+    for (const auto& [path, hits] : hitsBefore) {
+        const bool wasPaused = std::find(paused.begin(), paused.end(), site.Url(path)) != paused.end();
+        EXPECT_EQ(site.Hits(path) - hits, wasPaused ? 1 : 0) << path;
+    }
+    EXPECT_EQ(lastStats.picturesDuplicate, 0);
     EXPECT_FALSE(fs::exists(PauseBase() + ".m02"));
 }
 

@@ -7,6 +7,7 @@
 #include "common/fixedtext.h"
 #include "crawl/errorlog.h"
 #include "crawl/errorlogrows.h"
+#include "crawl/pausefile.h"
 
 namespace snap::test {
 
@@ -114,6 +115,17 @@ size_t CrawlFixture::PictureFilesOnDisk() const {
         if (entry.is_regular_file() && parent.size() == 1) count += 1;  // the "X/" folders
     }
     return count;
+}
+
+std::vector<std::string> CrawlFixture::PausedLinks() const {
+    std::vector<std::string> links;
+    const std::vector<uint8_t> m02 = ReadBytes(PauseBase() + ".m02");
+    for (size_t at = 4; at + pause_file::kRecordSize <= m02.size(); at += pause_file::kRecordSize) {
+        const auto record = std::span<const uint8_t, pause_file::kRecordSize>(m02.data() + at,
+                                                                           pause_file::kRecordSize);
+        links.push_back(pause_file::DecodeLink(record).url);
+    }
+    return links;
 }
 
 }  // namespace snap::test

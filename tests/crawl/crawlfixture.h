@@ -74,7 +74,10 @@ protected:
     [[nodiscard]] std::multiset<std::string> RecordedNames();
     // The rows of the error log after its header, each as "url,error".
     [[nodiscard]] std::vector<std::string> LogRows() const;
+    // Regular files in the one-character picture folders, temporaries included.
     [[nodiscard]] size_t PictureFilesOnDisk() const;
+    // The addresses in the queue pause file, in its order.
+    [[nodiscard]] std::vector<std::string> PausedLinks() const;
     [[nodiscard]] std::string PauseBase() const { return project.folder() + "Pause"; }
 
     TempDir dir;

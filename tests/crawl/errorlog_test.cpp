@@ -59,6 +59,21 @@ TEST_F(ErrorLogTest, RowsAreQuotedAndStartWithALineBreak) {
               "\r\n\"http://example.test/a\"\"b.gif\",\"GIF\",\"TIME\",\"Download timeout\",\"1\",\"say \"\"hi\"\"\"");
 }
 
+// A link planted under the log's name must not make the crawl empty and write the file it
+// points to, outside the project.
+TEST_F(ErrorLogTest, ALinkPlantedUnderTheLogsNameIsReplacedNotWrittenThrough) {
+    const std::string outside = dir.File("outside.txt");
+    test::WriteBytes(outside, {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(outside, path);
+    ASSERT_EQ(log.OpenLog(path), 1);
+    EXPECT_EQ(log.LogError(test::Link("http://example.test/photo.jpg"), 404), 1);
+    log.CloseLog();
+    EXPECT_EQ(test::ReadBytes(outside), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadText(path).rfind("URL,Type,Time,Error,Level,Referrer\r\n\"http://example.test/photo.jpg\"", 0),
+              0u);
+}
+
 TEST_F(ErrorLogTest, RowsOfConcurrentWorkersNeverInterleave) {
     ASSERT_EQ(log.OpenLog(path), 1);
     std::vector<std::thread> workers;

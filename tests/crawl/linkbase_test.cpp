@@ -52,6 +52,33 @@ TEST_F(LinkBaseTest, PicturesComeFirstNewestFirstThenPagesInOrder) {
     EXPECT_EQ(stats.picturesQueued, 0);
 }
 
+// Each queue counter goes down for exactly the links that raised it: a start address is
+// queued as a page whatever its extension, and counts as one when taken and put back; a
+// reloaded link counts as the kind it was loaded as.
+TEST_F(LinkBaseTest, QueueCountersStayInStepForStartAddressesThatArePictures) {
+    test::TempDir dir;
+    LinkItem start = Link("http://example.test/photo.jpg", 1, 0, "");
+    ASSERT_EQ(store.AddLink(start), 1);
+    EXPECT_EQ(stats.pagesQueued, 1);
+    EXPECT_EQ(stats.picturesQueued, 0);
+    LinkItem taken = store.TakeLink();
+    EXPECT_EQ(stats.pagesQueued, 0);
+    EXPECT_EQ(stats.picturesQueued, 0);
+    store.PutBack(taken);
+    EXPECT_EQ(stats.pagesQueued, 1);
+    EXPECT_EQ(stats.picturesQueued, 0);
+
+    ASSERT_EQ(store.SavePaused(dir.File("Pause")), 1);
+    stats.pagesQueued = 0;  // as a crawl start does before it loads
+    RecordingLoad progress;
+    ASSERT_EQ(store.LoadPaused(dir.File("Pause"), progress), 1);
+    EXPECT_EQ(stats.pagesQueued, 1);
+    taken = store.TakeLink();
+    EXPECT_EQ(taken.url, start.url);
+    EXPECT_EQ(stats.pagesQueued, 0);
+    EXPECT_EQ(stats.picturesQueued, 0);
+}
+
 TEST_F(LinkBaseTest, AddressesAreCutCompletedAndFingerprinted) {
     EXPECT_EQ(store.AddLink(Link("http://example.test/a.htm#top")), 1);
     EXPECT_EQ(store.AddLink(Link("http://example.test/a.htm")), 0);  // same without fragment
@@ -66,6 +93,25 @@ TEST_F(LinkBaseTest, AddressesAreCutCompletedAndFingerprinted) {
     EXPECT_EQ(store.AddLink(Link("http://example.test/d.zip")), 0);
     EXPECT_EQ(store.TakeLink().url, "http://example.test/a.htm");
     EXPECT_EQ(store.TakeLink().url, "http://example.test/b.htm");
+}
+
+// Completing such an address with "http://" would look its scheme up as a host name, or make
+// "mailto:a@host" a link to the site host.
+TEST_F(LinkBaseTest, AddressesOfOtherSchemesAreNeverCompletedIntoWebAddresses) {
+    for (const char* address :
+         {"javascript:0", "javascript:alert(1)", "javascript:x@example.test/p.jpg",
+          "data:image/png;base64,iVBORw0K", "mailto:info@example.test", "tel:123",
+          "localhost:", "http:example.test/a.htm"}) {
+        EXPECT_EQ(store.AddLink(Link(address)), 0) << address;
+        EXPECT_EQ(store.AddLink(Link(address, 1, 0, "")), 0) << address << " as a start address";
+    }
+    EXPECT_EQ(store.queuedCount, 0);
+    // A host name typed without "http://", with or without a port, is still completed.
+    for (const char* address : {"example.test/b.htm", "example.test:8080/c.htm",
+                                "localhost:8080/d.htm", "127.0.0.1:81", "example.test?q=1"}) {
+        EXPECT_EQ(store.AddLink(Link(address)), 1) << address;
+        EXPECT_EQ(store.TakeLink().url, std::string("http://") + address);
+    }
 }
 
 TEST_F(LinkBaseTest, ClosedStoreTakesNothingButPutBackStillWorks) {
@@ -126,6 +172,32 @@ TEST_F(LinkBaseTest, PauseFilesHoldTheFingerprintsAndTheQueueByteForByte) {
     EXPECT_EQ(cut.taskId, 2);
     EXPECT_EQ(cut.level, 3);
     EXPECT_EQ(store.TakeLink().url, "http://example.test/b.htm");
+}
+
+// Links planted under the pause files' names must not make a pause write the files they point
+// to; the queue may hold a start address with its account, so the files are the owner's only.
+TEST_F(LinkBaseTest, PauseFilesAreMadeAfreshForTheirOwnerOnly) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string base = dir.File("Pause");
+    for (const char* ending : {".m01", ".m02"}) {
+        test::WriteBytes(dir.File(std::string("outside") + ending), {'k', 'e', 'e', 'p'});
+        fs::create_symlink(dir.File(std::string("outside") + ending), base + ending);
+    }
+    store.AddLink(Link("http://anna:s3cret@example.test/a.htm", 1, 0, ""));
+    ASSERT_EQ(store.SavePaused(base), 1);
+    for (const char* ending : {".m01", ".m02"}) {
+        EXPECT_EQ(test::ReadBytes(dir.File(std::string("outside") + ending)),
+                  (std::vector<uint8_t>{'k', 'e', 'e', 'p'}))
+            << ending;
+        EXPECT_FALSE(fs::is_symlink(base + ending)) << ending;
+        EXPECT_EQ(fs::status(base + ending).permissions() & fs::perms::mask,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << ending;
+    }
+    RecordingLoad load;
+    ASSERT_EQ(store.LoadPaused(base, load), 1);
+    EXPECT_EQ(store.TakeLink().url, "http://anna:s3cret@example.test/a.htm");
 }
 
 TEST_F(LinkBaseTest, LoadingFiltersLinksOfTasksNoLongerCrawledAndStopsOnCancel) {

@@ -1,5 +1,9 @@
 #include "crawl/testsite.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "picture/bitmap.h"
 #include "picture/jpegcodec.h"
 
@@ -9,24 +13,84 @@ CTestSite::CTestSite() {
     // Enough server threads for many workers holding keep-alive connections.
     server_.server().new_task_queue = [] { return new httplib::ThreadPool(64); };
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        {
-            std::lock_guard hold(lock_);
-            hits_[request.target] += 1;
-        }
-        const auto found = resources_.find(request.target);
-        if (found == resources_.end()) {
-            response.status = 404;
-            response.set_content("<html><body>Not found</body></html>", "text/html");
-            return;
-        }
-        const SiteResource& resource = found->second;
-        if (resource.delayMs > 0) server_.Pause(resource.delayMs);
-        response.status = resource.status;
-        if (!resource.location.empty()) response.set_header("Location", resource.location);
-        response.set_content(resource.body, resource.contentType);
+        Serve(request, response);
     };
     server_.server().Get(".*", handler);
     server_.server().Post(".*", handler);
+}
+
+void CTestSite::Serve(const httplib::Request& request, httplib::Response& response) {
+    {
+        std::lock_guard hold(lock_);
+        hits_[request.target] += 1;
+        if (request.has_header("Range")) rangedHits_[request.target] += 1;
+    }
+    const auto found = resources_.find(request.target);
+    if (found == resources_.end()) {
+        response.status = 404;
+        response.set_content("<html><body>Not found</body></html>", "text/html");
+        return;
+    }
+    const SiteResource& resource = found->second;
+    if (resource.delayMs > 0) server_.Pause(resource.delayMs);
+    // Left unset for 200, so that httplib answers a ranged request with 206.
+    if (resource.status != 200) response.status = resource.status;
+    if (!resource.location.empty()) response.set_header("Location", resource.location);
+    if (resource.ranges) response.set_header("Accept-Ranges", "bytes");
+    if (resource.heldAfter > 0 && !released_) {
+        Hold(resource, response);
+        return;
+    }
+    if (Cut(request.target, resource, request)) {
+        const std::string* body = &resource.body;
+        const size_t cutAt = resource.cutAt;
+        response.set_content_provider(
+            body->size(), resource.contentType,
+            [body, cutAt](size_t offset, size_t, httplib::DataSink& sink) {
+                // Returning false closes the connection in the middle of the declared body.
+                return offset < cutAt && sink.write(body->data() + offset, cutAt - offset);
+            });
+        return;
+    }
+    response.set_content(resource.body, resource.contentType);  // ranges are applied by httplib
+}
+
+bool CTestSite::Cut(const std::string& path, const SiteResource& resource,
+                    const httplib::Request& request) {
+    if (resource.cutAt == 0 || request.has_header("Range")) return false;
+    std::lock_guard hold(lock_);
+    int& done = cutsDone_[path];
+    if (done >= resource.cutRequests) return false;
+    done += 1;
+    return true;
+}
+
+void CTestSite::Hold(const SiteResource& resource, httplib::Response& response) {
+    const std::string* body = &resource.body;
+    const size_t first = std::min(resource.heldAfter, body->size());
+    const bool chunked = resource.chunked;
+    auto provider = [this, body, first, chunked](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write(body->data(), first);
+        heldNow_ += 1;
+        while (!released_ && !server_.stopping().load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        heldNow_ -= 1;
+        if (!released_ || !sink.write(body->data() + offset, body->size() - offset)) return false;
+        if (chunked) sink.done();
+        return true;
+    };
+    if (chunked) {
+        response.set_chunked_content_provider(resource.contentType, provider);
+    } else {
+        response.set_content_provider(
+            body->size(), resource.contentType,
+            [provider](size_t offset, size_t, httplib::DataSink& sink) { return provider(offset, sink); });
+    }
+}
+
+void CTestSite::Resource(const std::string& path, const SiteResource& resource) {
+    resources_[path] = resource;
 }
 
 void CTestSite::Page(const std::string& path, const std::string& html) {
@@ -57,6 +121,12 @@ int CTestSite::Hits(const std::string& path) const {
     std::lock_guard hold(lock_);
     const auto found = hits_.find(path);
     return found == hits_.end() ? 0 : found->second;
+}
+
+int CTestSite::RangedHits(const std::string& path) const {
+    std::lock_guard hold(lock_);
+    const auto found = rangedHits_.find(path);
+    return found == rangedHits_.end() ? 0 : found->second;
 }
 
 int CTestSite::TotalHits() const {

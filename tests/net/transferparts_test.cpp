@@ -2,6 +2,7 @@
 // progress texts, proxy settings and the set-up from the application settings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "net/cookieshare.h"
@@ -11,6 +12,7 @@
 #include "net/transfersettings.h"
 #include "net/xinternet.h"
 #include "net/xurlinfo.h"
+#include "support/tempdir.h"
 
 namespace snap {
 namespace {
@@ -103,6 +105,45 @@ TEST(StoredPictureNames, TakeTheLinksNameAsPrefix) {
     EXPECT_EQ(StoredPictureName("", "a.jpg"), "");
     EXPECT_EQ(StoredPictureName("Qabc.jpg", "a.jpg"), "");
     EXPECT_EQ(StoredPictureName("Q\\ab", "holiday.jpg"), "");
+}
+
+// A picture is written under a name of its own until it is complete: one that no stored name
+// can ever take, in the same folder, and that a crawl start clears away.
+TEST(StoredPictureNames, PartialFilesAreNamedApartAndClearedFromThePictureFolders) {
+    const std::string storage = "Q\\abcdefghijklmnopqrst.jpg";
+    for (const char* link : {"cat.jpg", "noextension", ".hidden.jpg", "a.jpg.part", ""}) {
+        const std::string stored = StoredPictureName(storage, link);
+        const std::string partial = PartialPictureName(stored);
+        EXPECT_EQ(partial, "Q\\." + stored.substr(2) + ".part") << link;
+        EXPECT_TRUE(IsPartialPictureName(partial.substr(2))) << link;
+        EXPECT_FALSE(IsPartialPictureName(stored.substr(2))) << link;
+    }
+    EXPECT_FALSE(IsPartialPictureName(".part"));
+
+    namespace fs = std::filesystem;
+    test::TempDir project;
+    test::TempDir outside;
+    const fs::path folder = project.path() / "P.files";
+    fs::create_directories(folder / "Q");
+    fs::create_directories(folder / "QR");
+    test::WriteBytes((folder / "Q" / ".cat_x.jpg.part").string(), {1});
+    test::WriteBytes((folder / "Q" / "cat_x.jpg").string(), {2});
+    test::WriteBytes((folder / "QR" / ".cat_x.jpg.part").string(), {3});  // not a picture folder
+    test::WriteBytes((folder / ".top.jpg.part").string(), {4});
+    test::WriteBytes((outside.path() / "kept").string(), {5});
+    test::WriteBytes((outside.path() / ".far.jpg.part").string(), {6});
+    fs::create_symlink(outside.path() / "kept", folder / "Q" / ".link.jpg.part");
+    fs::create_symlink(outside.path(), folder / "Z");  // a picture folder that leads out
+
+    RemovePartialPictures(folder.string() + "/");
+    EXPECT_FALSE(fs::exists(folder / "Q" / ".cat_x.jpg.part"));
+    EXPECT_FALSE(fs::is_symlink(folder / "Q" / ".link.jpg.part"));
+    EXPECT_TRUE(fs::exists(folder / "Q" / "cat_x.jpg"));
+    EXPECT_TRUE(fs::exists(folder / "QR" / ".cat_x.jpg.part"));
+    EXPECT_TRUE(fs::exists(folder / ".top.jpg.part"));
+    EXPECT_EQ(test::ReadBytes((outside.path() / "kept").string()), std::vector<uint8_t>{5});
+    EXPECT_TRUE(fs::exists(outside.path() / ".far.jpg.part"));
+    RemovePartialPictures((project.path() / "missing").string() + "/");  // nothing to do
 }
 
 TEST(StoredPictureNames, LinkFileNameIsTheLastSegmentWithoutQuery) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "net/neterrors.h"
+#include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
 #include "store/picturebase.h"
@@ -172,6 +173,26 @@ TEST_F(HostileTest, StallsEndWithTheTimeOut) {
     }
 }
 
+// A trickle fast enough for the speed check would go on for the whole body; a deadline ends
+// it, and the next request without one runs as usual.
+TEST_F(HostileTest, DeadlineEndsATrickleThatTheTimeOutWouldNot) {
+    t.net.timeoutMs = 60000;
+    CRawTestServer raw(Streaming("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n",
+                                 [](int) { return std::string(100, 'x'); }, 50));
+    t.net.deadline = Clock::now() + std::chrono::milliseconds(500);
+    const int64_t result = Fetch(raw.Url("/trickle.js"));
+    t.net.deadline = {};
+    EXPECT_GT(result, 0);
+    EXPECT_LT(result, 100000);
+    EXPECT_EQ(t.net.lastError(), kErrReadData);
+    EXPECT_EQ(t.net.lastReason(), "the time allowed for it ran out");
+
+    CRawTestServer whole(
+        Streaming("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n",
+                  [](int n) { return n < 3 ? std::string(100, 'x') : std::string(); }));
+    EXPECT_EQ(Fetch(whole.Url("/whole.js")), 300);
+}
+
 TEST_F(HostileTest, StalledPictureKeepsItsPartForAResume) {
     const std::vector<uint8_t> picture = test::JpegOfSize(30000);
     CRawTestServer raw([&](int fd, const std::atomic<bool>& stopping) {
@@ -183,8 +204,12 @@ TEST_F(HostileTest, StalledPictureKeepsItsPartForAResume) {
     EXPECT_EQ(Fetch(raw.Url("/p.jpg")), 12000);
     EXPECT_EQ(t.net.lastError(), kErrReadData);
     ASSERT_FALSE(t.net.savedPath().empty());
-    const auto kept = test::ReadBytes(PictureFilePath(t.saveRoot, t.net.savedPath())->string());
-    EXPECT_EQ(kept, std::vector<uint8_t>(picture.begin(), picture.begin() + 12000));
+    const std::string partial =
+        PictureFilePath(t.saveRoot, PartialPictureName(t.net.savedPath()))->string();
+    EXPECT_EQ(test::ReadBytes(partial), std::vector<uint8_t>(picture.begin(), picture.begin() + 12000));
+    // Given up, it leaves nothing behind.
+    t.net.DiscardPicture();
+    EXPECT_TRUE(test::FilesBelow(t.saveRoot).empty());
 }
 
 TEST_F(HostileTest, EndlessErrorBodyIsDropped) {

@@ -9,6 +9,7 @@
 
 #include "net/neterrors.h"
 #include "net/outcometext.h"
+#include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
 #include "store/picturebase.h"
@@ -27,8 +28,9 @@ enum class RangeAnswer { Partial, WholeEntity, WrongOffset, NotSatisfiable };
 // connection closes; a ranged request is answered as `answer` says.
 class CutPictureServer {
   public:
-    explicit CutPictureServer(RangeAnswer answer, bool offerRanges = true)
-        : picture(test::JpegOfSize(50000)),
+    explicit CutPictureServer(RangeAnswer answer, bool offerRanges = true,
+                              std::vector<uint8_t> served = test::JpegOfSize(50000))
+        : picture(std::move(served)),
           raw_([this, answer, offerRanges](int fd, const std::atomic<bool>& stopping) {
               Serve(fd, stopping, answer, offerRanges);
           }) {}
@@ -98,8 +100,9 @@ class ResumeTest : public ::testing::Test {
         return t.net.Resume(saved, form);
     }
 
+    // The partial file in which a picture's bytes wait until it is committed.
     [[nodiscard]] std::string File(const std::string& saved) const {
-        return PictureFilePath(t.saveRoot, saved)->string();
+        return PictureFilePath(t.saveRoot, PartialPictureName(saved))->string();
     }
 
     test::TempDir dir;
@@ -122,12 +125,59 @@ TEST_F(ResumeTest, PartialAnswerCompletesTheFile) {
     EXPECT_EQ(t.net.lastError(), 0);
     EXPECT_EQ(t.net.savedPath(), saved);
     EXPECT_EQ(test::ReadBytes(File(saved)), server.picture);
+    ASSERT_TRUE(t.net.CommitPicture());
+    EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, saved)->string()), server.picture);
+    EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 1u);
     const auto heads = server.heads();
     ASSERT_EQ(heads.size(), 2u);
     EXPECT_NE(heads[1].find("\r\nRange: bytes=20000-\r\n"), std::string::npos);
     EXPECT_NE(heads[1].find("\r\nAccept: */*\r\n"), std::string::npos);
     EXPECT_EQ(heads[0].find("Range:"), std::string::npos);
     EXPECT_EQ(t.bytes.load(), 50000);
+}
+
+// A camera photo whose frame header lies past the 20000 bytes of the first attempt: the
+// resume reads on to it and judges the picture by it.
+TEST_F(ResumeTest, ResumeReadsOnToTheFrameHeaderTheCutPictureAwaits) {
+    const auto photo =
+        test::JpegOfSize(50000, {.width = 4000, .height = 3000, .paddingBeforeFrame = 30000});
+    test::CByteWriter noFrame;  // APP1 data to the end
+    noFrame.U8(0xFF).U8(0xD8).U8(0xFF).U8(0xE1).BE16(49996).Fill(49994, 0x45);
+    struct Case {
+        const char* what;
+        RangeAnswer answer;
+        std::vector<uint8_t> picture;
+        int32_t minWidth;
+        int64_t result;
+        const char* type;
+        uint32_t width;
+    } const cases[] = {
+        {"partial answer", RangeAnswer::Partial, photo, 1000, 50000, "Jpeg", 4000},
+        {"whole entity", RangeAnswer::WholeEntity, photo, 0, 50000, "Jpeg", 4000},
+        {"too narrow", RangeAnswer::Partial, photo, 5000, -3, "Jpeg", 4000},
+        {"no frame header", RangeAnswer::Partial, noFrame.bytes, 0, 50000, "Unrecognised", 0},
+    };
+    for (const Case& c : cases) {
+        CutPictureServer server(c.answer, true, c.picture);
+        t.net.profileLimits = test::OpenProfile();
+        t.net.profileLimits.minWidth = c.minWidth;
+        // Cut before the frame header: neither judged by the width it does not know yet nor
+        // taken for corrupt.
+        const std::string saved = CutDownload(server);
+        EXPECT_TRUE(t.net.imageInfo().width == 0 && t.net.imageInfo().type == ImageType::Jpeg)
+            << c.what;
+        EXPECT_EQ(ResumeFrom(server.Url(), saved), c.result) << c.what;
+        EXPECT_EQ(ImageTypeName(t.net.imageInfo().type), c.type) << c.what;
+        EXPECT_EQ(t.net.imageInfo().width, c.width) << c.what;
+        if (c.width == 4000 && c.result > 0) {
+            EXPECT_EQ(t.net.savedPath(), saved) << c.what;
+            EXPECT_EQ(test::ReadBytes(File(saved)), c.picture) << c.what;
+            std::filesystem::remove(File(saved));
+        } else {  // refused or corrupt: the file goes
+            EXPECT_TRUE(t.net.savedPath().empty()) << c.what;
+            EXPECT_TRUE(test::FilesBelow(t.saveRoot).empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(ResumeTest, WholeEntityStartsTheFileAgain) {

@@ -15,6 +15,7 @@
 #include "net/httptestserver.h"
 #include "net/neterrors.h"
 #include "net/outcometext.h"
+#include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
 #include "store/errors.h"
@@ -341,8 +342,14 @@ TEST_F(TransferTest, AcceptedPictureIsStreamedToItsContentName) {
     EXPECT_EQ(t.net.savedPath(), expected);
     ASSERT_EQ(expected.size(), 26u);
     EXPECT_EQ(expected.substr(1, 14), "\\holiday-phot_");
+    // The picture waits in its partial file until the worker commits it.
+    const std::string partial = PictureFilePath(t.saveRoot, PartialPictureName(expected))->string();
+    EXPECT_EQ(test::ReadBytes(partial), pictures["holiday-photo-2002.jpg"]);
+    EXPECT_FALSE(fs::exists(*PictureFilePath(t.saveRoot, expected)));
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, expected)->string()),
               pictures["holiday-photo-2002.jpg"]);
+    EXPECT_FALSE(fs::exists(partial));
     EXPECT_EQ(t.net.imageInfo().type, ImageType::Jpeg);
     EXPECT_EQ(t.net.imageInfo().width, 640u);
     EXPECT_EQ(t.net.imageInfo().fileSize, 50000u);
@@ -357,18 +364,23 @@ TEST_F(TransferTest, AcceptedPictureIsStreamedToItsContentName) {
     EXPECT_EQ(progress.shown[2].position, 0);
     EXPECT_EQ(progress.shown[progress.shown.size() - 2].position, 100);
     EXPECT_EQ(progress.shown.back().text, "Waiting...");
+
+    EXPECT_FALSE(t.net.CommitPicture());  // nothing is in hand any more
+    EXPECT_EQ(t.net.lastError(), kErrWriteFile);
 }
 
 TEST_F(TransferTest, SmallPictureIsSniffedOnceAtTheEnd) {
     pictures["small.jpg"] = JpegOfSize(5000);
     pictures["noname"] = JpegOfSize(3000, {}, 7);
     ASSERT_EQ(t.Get(server.Url("/pics/small.jpg")), 5000);
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(t.net.savedPath(), test::ExpectedSavedPath(pictures["small.jpg"], 5000, "small.jpg"));
     EXPECT_EQ(t.net.savedPath().substr(1, 7), "\\small_");
     EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, t.net.savedPath())->string()),
               pictures["small.jpg"]);
     // A link name without a '.' gives no prefix.
     ASSERT_EQ(t.Get(server.Url("/pics/noname")), 3000);
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(t.net.savedPath(), test::ExpectedSavedPath(pictures["noname"], 3000, "noname"));
     EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 2u);
 }
@@ -376,6 +388,7 @@ TEST_F(TransferTest, SmallPictureIsSniffedOnceAtTheEnd) {
 TEST_F(TransferTest, PictureWithoutDeclaredLengthIsJudgedByWhatArrived) {
     chunkedPicture = JpegOfSize(60000);
     ASSERT_EQ(t.Get(server.Url("/chunked.jpg")), 60000);
+    ASSERT_TRUE(t.net.CommitPicture());
     EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, t.net.savedPath())->string()),
               chunkedPicture);
 
@@ -428,17 +441,24 @@ TEST_F(TransferTest, PictureAlreadyInTheProjectIsADuplicate) {
     EXPECT_TRUE(t.net.savedPath().empty());
     EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 0u);
 
-    // Known by its file: the first copy is kept as it is.
+    // A file that no record names is no duplicate: the next download of its picture replaces
+    // it (a crawl killed before recording, or a cut file of an older version, leaves one).
     CPictureBase empty;
     ASSERT_EQ(empty.Create((dir.path() / "Other.dat").string()), 1);
     t.net.pictureBase = &empty;
     pictures["c.jpg"] = JpegOfSize(30000, {}, 9);
     pictures["c2.jpg"] = pictures["c.jpg"];
     ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), 30000);
+    ASSERT_TRUE(t.net.CommitPicture());
     const std::string first = t.net.savedPath();
-    ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), -2);
-    EXPECT_EQ(t.net.lastError(), kErrDuplicate);
-    EXPECT_EQ(test::ReadBytes(PictureFilePath(t.saveRoot, first)->string()), pictures["c.jpg"]);
+    const std::string firstFile = PictureFilePath(t.saveRoot, first)->string();
+    test::WriteBytes(firstFile, std::vector<uint8_t>(12000, 0xEE));
+    ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), 30000);
+    EXPECT_EQ(t.net.savedPath(), first);
+    EXPECT_EQ(test::ReadBytes(firstFile), std::vector<uint8_t>(12000, 0xEE));  // until committed
+    ASSERT_TRUE(t.net.CommitPicture());
+    EXPECT_EQ(test::ReadBytes(firstFile), pictures["c.jpg"]);
+    EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 1u);
     // Under another link name the prefix differs, so it is stored once more.
     ASSERT_EQ(t.Get(server.Url("/pics/c2.jpg")), 30000);
     EXPECT_NE(t.net.savedPath(), first);
@@ -485,25 +505,52 @@ TEST_F(TransferTest, SiteAccountAnswersTheServersChallenge) {
         res.set_content("welcome", "text/plain");
     });
     const std::string port = std::to_string(server.port());
+    const std::string url = server.Url("/private/p.htm");
+    const std::string site = "http://127.0.0.1:" + port + "/";
     struct Case {
         std::string url;
         std::string siteUser, sitePassword;
+        std::string accountSite;  // the site of the task's start address
         int64_t result;
         int status;
     } const cases[] = {
-        {server.Url("/private/p.htm"), "", "", -1, 401},
-        {server.Url("/private/p.htm"), "anna", "s3cret", 7, 200},
-        {server.Url("/private/p.htm"), "anna", "wrong", -1, 401},
+        {url, "", "", site, -1, 401},
+        {url, "anna", "s3cret", site, 7, 200},
+        {url, "anna", "wrong", site, -1, 401},
+        // The task's account goes to the site of its start address alone: another port,
+        // another scheme or no start site at all gets none.
+        {url, "anna", "s3cret", "http://127.0.0.1:1/", -1, 401},
+        {url, "anna", "s3cret", "https://127.0.0.1:" + port + "/", -1, 401},
+        {url, "anna", "s3cret", "", -1, 401},
         // The URL's own account wins over the task's.
-        {"http://anna:s3cret@127.0.0.1:" + port + "/private/p.htm", "bob", "x", 7, 200},
+        {"http://anna:s3cret@127.0.0.1:" + port + "/private/p.htm", "bob", "x", site, 7, 200},
     };
     for (const Case& c : cases) {
         CTestTransfer fresh(dir.path() / "auth");
         fresh.net.siteUser = c.siteUser;
         fresh.net.sitePassword = c.sitePassword;
-        EXPECT_EQ(fresh.Get(c.url), c.result) << c.url << " " << c.siteUser << c.sitePassword;
+        fresh.net.accountSite = c.accountSite;
+        EXPECT_EQ(fresh.Get(c.url), c.result)
+            << c.url << " " << c.siteUser << c.sitePassword << " for " << c.accountSite;
         EXPECT_EQ(fresh.net.lastStatus(), c.status) << c.url;
         EXPECT_EQ(fresh.net.lastError(), c.status == 401 ? kErrAccessDenied : 0) << c.url;
+    }
+}
+
+TEST_F(TransferTest, AnAccountWrittenIntoAnAddressIsNeitherPassedOnNorShown) {
+    test::CRecordingProgress progress;
+    t.net.progressControl = &progress;
+    const std::string site = "127.0.0.1:" + std::to_string(server.port());
+    ASSERT_EQ(t.Get("http://anna:s3cret@" + site + "/page.htm",
+                    "http://bob:hush@" + site + "/index.htm"),
+              5000);
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Header("Referer"), "http://" + site + "/index.htm");
+    ASSERT_FALSE(progress.shown.empty());
+    for (const auto& shown : progress.shown) {
+        EXPECT_EQ(shown.text.find("s3cret"), std::string::npos) << shown.text;
+        EXPECT_EQ(shown.text.find("anna"), std::string::npos) << shown.text;
     }
 }
 

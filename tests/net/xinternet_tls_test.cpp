@@ -93,7 +93,7 @@ TEST_F(TlsTest, SecureSiteIsItsOwnSiteKey) {
     test::CTestTransfer t(dir.path());
     t.net.caFile = caFile;
     EXPECT_EQ(t.Get(https.Url("/a.jpg")), 30000);
-    EXPECT_EQ(t.Get(https.Url("/a.jpg")), -2);  // its file exists now
+    EXPECT_EQ(t.Get(https.Url("/a.jpg")), 30000);  // no database: never a duplicate
     EXPECT_EQ(t.net.siteKey(), "https://127.0.0.1:" + std::to_string(https.port()) + "/");
     EXPECT_EQ(https.connections(), 1u);
 }

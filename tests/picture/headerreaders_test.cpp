@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/headerreaders.h"
 #include "picture/imageinfo.h"
 #include "headerfixtures.h"
+#include "picture/jpegheaderwalker.h"
 
 namespace snap {
 namespace {
@@ -88,6 +92,74 @@ TEST(JpegHeader, FrameHeaderBeyondTheInspectedBytesLeavesTheSizeUnknown) {
     const CImageInfo info = Inspect(jpeg, "big.jpg");
     ExpectMeasured(info, {ImageType::Jpeg, 0, 0, 0, 72, 1}, "padded");
     EXPECT_EQ(info.storageName.size(), 26u);
+    EXPECT_TRUE(info.AwaitsFrameHeader());
+}
+
+// Whatever the pieces, reading on from the inspected bytes ends where reading it whole does.
+TEST(JpegHeader, ReadsOnInPiecesOfAnySizeToAFrameHeaderPastTheInspectedBytes) {
+    const std::vector<uint8_t> jpeg = test::MakeJpeg({.paddingBeforeFrame = 70000});
+    for (const size_t piece : {size_t{1}, size_t{3}, size_t{4096}, size_t{65536}, jpeg.size()}) {
+        CImageInfo info;
+        info.fileSize = static_cast<uint32_t>(jpeg.size());
+        EXPECT_EQ(info.InspectHeader("x.jpg", jpeg), HeaderAnswer::MoreData);
+        const std::string name = info.storageName;
+        EXPECT_TRUE(info.AwaitsFrameHeader());
+        EXPECT_EQ(info.nextOffset(), CImageInfo::kMaxInspected);
+        HeaderAnswer answer = HeaderAnswer::MoreData;
+        for (size_t at = CImageInfo::kMaxInspected; at < jpeg.size(); at += piece) {
+            const size_t count = std::min(piece, jpeg.size() - at);
+            answer = info.ReadOn(std::span(jpeg).subspan(at, count));
+            if (answer != HeaderAnswer::MoreData) break;
+        }
+        EXPECT_EQ(answer, HeaderAnswer::Read) << piece;
+        EXPECT_FALSE(info.AwaitsFrameHeader()) << piece;
+        ExpectMeasured(info, {ImageType::Jpeg, 640, 480, 24, 72, 1}, std::to_string(piece));
+        EXPECT_EQ(info.storageName, name) << "named by the inspected bytes";
+        info.EndOfFile();  // nothing is awaited any more
+        EXPECT_EQ(info.type, ImageType::Jpeg);
+    }
+    // A frame header within the inspected bytes awaits nothing.
+    CImageInfo info;
+    (void)info.InspectHeader("x.jpg", test::MakeJpeg({}));
+    EXPECT_FALSE(info.AwaitsFrameHeader());
+    EXPECT_EQ(info.ReadOn(jpeg), HeaderAnswer::Read);
+    EXPECT_EQ(info.width, 640u);
+}
+
+TEST(JpegHeader, AFrameHeaderThatNeverComesMakesTheJpegCorrupt) {
+    const auto corrupt = [](CImageInfo& info, const std::string& what) {
+        ExpectMeasured(info, {ImageType::Unrecognised, 0, 0, 0, 0, 0}, what);
+        EXPECT_EQ(info.storageName, "") << what;
+        EXPECT_FALSE(info.AwaitsFrameHeader()) << what;
+    };
+    std::vector<uint8_t> jpeg = test::MakeJpeg({.paddingBeforeFrame = 20000});
+    CImageInfo info;
+    (void)info.InspectHeader("x.jpg", jpeg);
+    info.EndOfFile();  // the file ended before it
+    corrupt(info, "ended");
+
+    // A segment length below 2 after the inspected bytes.
+    const size_t at = 2 + 18 + 4 + 20000;  // past SOI, JFIF and the APP1 segment
+    ASSERT_EQ(jpeg[at + 1], 0xDB);
+    jpeg[at + 1] = 0xE2;
+    jpeg[at + 2] = 0;
+    jpeg[at + 3] = 1;
+    (void)info.InspectHeader("x.jpg", jpeg);
+    EXPECT_EQ(info.ReadOn(std::span(jpeg).subspan(info.nextOffset())), HeaderAnswer::Corrupt);
+    corrupt(info, "bad segment");
+
+    // A frame header is sought in the first 16 MB only.
+    for (const auto& [padding, answer] : {std::pair{(15u << 20) + 60000u, HeaderAnswer::Read},
+                                          std::pair{16u << 20, HeaderAnswer::Corrupt}}) {
+        const std::vector<uint8_t> photo = test::MakeJpeg({.paddingBeforeFrame = padding});
+        (void)info.InspectHeader("x.jpg", photo);
+        EXPECT_EQ(info.ReadOn(std::span(photo).subspan(info.nextOffset())), answer) << padding;
+        if (answer == HeaderAnswer::Read) {
+            EXPECT_EQ(info.width, 640u);
+        } else {
+            corrupt(info, "past 16 MB");
+        }
+    }
 }
 
 TEST(JpegHeader, FillBytesAndStrayBytesBeforeMarkersAreSkipped) {
@@ -327,14 +399,14 @@ TEST(TiffHeader, SkipsFieldTypesOfUnknownSize) {
 TEST(HeaderReaders, CalledDirectlyOnTooFewBytes) {
     const std::vector<uint8_t> none;
     ImageHeaderInfo info;
-    EXPECT_EQ(ReadJpegHeader(none, info), HeaderAnswer::MoreData);
+    EXPECT_EQ(CJpegHeaderWalker().Feed(none, info), HeaderAnswer::MoreData);
     EXPECT_EQ(ReadGifHeader(none, info), HeaderAnswer::MoreData);
     EXPECT_EQ(ReadBmpHeader(none, info), HeaderAnswer::MoreData);
     EXPECT_EQ(ReadPngHeader(none, info), HeaderAnswer::MoreData);
     EXPECT_EQ(ReadPcxHeader(none, info), HeaderAnswer::MoreData);
     EXPECT_EQ(ReadTiffHeader(none, info), HeaderAnswer::MoreData);
     const std::vector<uint8_t> other = {'X', 'X', 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(ReadJpegHeader(other, info), HeaderAnswer::NotThisFormat);
+    EXPECT_EQ(CJpegHeaderWalker().Feed(other, info), HeaderAnswer::NotThisFormat);
     EXPECT_EQ(ReadTiffHeader(other, info), HeaderAnswer::NotThisFormat);
 }
 

@@ -143,6 +143,21 @@ TEST_F(ReportProjectTest, PageHoldsEveryFixedTextInOrder) {
     EXPECT_EQ(page[created + 16], '-');
 }
 
+// A log written before accounts were kept out of it must not bring them into the page.
+TEST(ReportPageTest, AddressesInThePageShowNoAccount) {
+    const auto rows = Parse(
+        "URL,Type,Time,Error,Level,Referrer\r\n"
+        "\"http://anna:s3cret@example.test/gone.htm\",\"HTM\",\"t\",\"e\",\"0\",\"\"\r\n"
+        "\"http://example.test/x.jpg\",\"JPG\",\"t\",\"e\",\"1\","
+        "\"http://anna:s3cret@example.test/index.htm\"");
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string page = BuildReportPage(ProjectSummary{}, rows);
+    EXPECT_EQ(page.find("s3cret"), std::string::npos);
+    EXPECT_EQ(page.find("anna"), std::string::npos);
+    EXPECT_NE(page.find("[\"http://example.test/gone.htm\""), std::string::npos);
+    EXPECT_NE(page.find("\"http://example.test/index.htm\"]"), std::string::npos);
+}
+
 TEST(ReportPageTest, AnUntitledProjectHasNoPage) {
     CProjectFile untitled;
     EXPECT_FALSE(WriteReportPage(untitled));

@@ -191,6 +191,35 @@ TEST_F(PictureBaseTest, OpenLoadsHandBuiltRecordsWithTheirLimits) {
     EXPECT_EQ(fs::file_size(path), 19u + 3 * 436);
 }
 
+// A damaged counter never hands out an id outside 1 .. 2147483647: the addition is refused,
+// the file stays as it was, and the message says why.
+TEST_F(PictureBaseTest, NoPictureIdIsGivenOutPastTheLargestOne) {
+    for (const int32_t counter : {int32_t{0x7FFFFFFF}, int32_t{-5}}) {
+        SCOPED_TRACE(counter);
+        const std::vector<uint8_t> file = PictureFile(counter, {});
+        test::WriteBytes(path, file);
+        CPictureBase base;
+        ASSERT_EQ(base.Open(path), 1);
+        EXPECT_FALSE(base.HasPictureIdLeft());
+        EXPECT_FALSE(base.AddPicture(WorkerRecord(1, "Z\\z.jpg", "Z\\z"), nullptr).has_value());
+        EXPECT_EQ(base.lastError, kErrNoPictureId);
+        EXPECT_EQ(base.pictureCount, counter);
+        EXPECT_EQ(base.rows.size(), 0u);
+        EXPECT_EQ(test::ReadBytes(path), file);
+        EXPECT_NE(PictureBaseErrorText(base.lastError, path).find("picture id"), std::string::npos);
+    }
+    test::WriteBytes(path, PictureFile(0x7FFFFFFE, {}));
+    CPictureBase base;
+    ASSERT_EQ(base.Open(path), 1);
+    ASSERT_TRUE(base.HasPictureIdLeft());
+    const auto last = base.AddPicture(WorkerRecord(1, "Z\\z.jpg", "Z\\z"), nullptr);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->pictureId, 0x7FFFFFFF);
+    EXPECT_FALSE(base.HasPictureIdLeft());
+    EXPECT_FALSE(base.AddPicture(WorkerRecord(1, "Y\\y.jpg", "Y\\y"), nullptr).has_value());
+    EXPECT_EQ(base.rows.size(), 1u);
+}
+
 TEST_F(PictureBaseTest, FilesThatAreNotDatabasesAreRefusedUntouched) {
     HandPicture keyless;  // would get a name key if the fill ran
     keyless.savedName = "A\\abcdefghijklmnopqrst.jpg";
@@ -562,6 +591,45 @@ TEST_F(PictureBaseTest, ThreadsAddReadAndRewriteWithoutLosingAnything) {
     EXPECT_TRUE(reopened.HoldsPictureNamed("c\\1039abcdefghijklmnop.jpg"));
 }
 
+// Links planted in the project folder in place of a database file must not make the project
+// empty, rewrite or append to the file they point to.
+TEST_F(PictureBaseTest, DatabaseFilesAreNeverOpenedThroughALink) {
+    namespace fs = std::filesystem;
+    test::TempDir elsewhere;
+    {
+        CPictureBase made;
+        ASSERT_EQ(made.Create(path), 1);
+        ASSERT_TRUE(made.AddPicture(EmptyPictureFileRecord(), nullptr).has_value());
+    }
+    const std::string pictures = elsewhere.File("SnapInfo.dat");
+    const std::string thumbnails = elsewhere.File("Thumbnail.dat");
+    fs::rename(path, pictures);
+    fs::rename(thumbPath, thumbnails);
+    const std::vector<uint8_t> pictureBytes = test::ReadBytes(pictures);
+    const std::vector<uint8_t> thumbnailBytes = test::ReadBytes(thumbnails);
+    fs::create_symlink(pictures, path);
+    fs::create_symlink(thumbnails, thumbPath);
+
+    CPictureBase base;
+    EXPECT_EQ(base.Open(path), 0);
+    EXPECT_EQ(base.lastError, kErrOpenFile);
+    EXPECT_EQ(base.Create(path), 0);
+    EXPECT_EQ(test::ReadBytes(pictures), pictureBytes);
+
+    // A real picture database beside a linked thumbnail file works without thumbnails.
+    fs::remove(path);
+    ASSERT_EQ(base.Create(path), 1);
+    CBitmap32 thumbnail;
+    ASSERT_TRUE(thumbnail.Allocate(8, 8));
+    const auto row = base.AddPicture(EmptyPictureFileRecord(), &thumbnail);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->thumbOffset, 0);
+    base.Close();
+    ASSERT_EQ(base.Open(path), 1);
+    ASSERT_TRUE(base.AddPicture(EmptyPictureFileRecord(), &thumbnail).has_value());
+    EXPECT_EQ(test::ReadBytes(thumbnails), thumbnailBytes);
+}
+
 TEST(PictureFilePathTest, StaysInsideTheProjectFolder) {
     const struct {
         const char* savedName;
@@ -579,6 +647,30 @@ TEST(PictureFilePathTest, StaysInsideTheProjectFolder) {
     for (const auto& c : cases) {
         const auto path = PictureFilePath("/p/Cats.files/", c.savedName);
         EXPECT_EQ(path ? path->string() : std::string(), c.path) << c.savedName;
+    }
+}
+
+// A sub-folder that is a link (or not a folder at all) would lead out of the project: the crawl
+// would write pictures there and deleting a picture would remove the file it reaches.
+TEST(PictureFilePathTest, RefusesASubFolderThatIsNotARealFolder) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string folder = dir.File("Cats.files") + "/";
+    fs::create_directories(folder + "R");
+    fs::create_directory(dir.File("outside"));
+    fs::create_directory_symlink(dir.File("outside"), folder + "L");
+    fs::create_symlink(dir.File("nowhere"), folder + "D");  // dangling
+    test::WriteBytes(folder + "F", {1});
+    const struct {
+        const char* savedName;
+        bool found;
+    } cases[] = {
+        {"R\\abc.jpg", true}, {"M\\abc.jpg", true},  // a real folder, or one still to make
+        {"L\\abc.jpg", false}, {"D\\abc.jpg", false}, {"F\\abc.jpg", false},
+    };
+    for (const auto& c : cases) {
+        const auto path = PictureFilePath(folder, c.savedName);
+        EXPECT_EQ(path.has_value(), c.found) << c.savedName;
     }
 }
 

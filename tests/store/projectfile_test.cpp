@@ -224,6 +224,59 @@ TEST_F(ProjectFileTest, SetPasswordNeedsAnOpenFile) {
     EXPECT_EQ(project.SetPassword("x"), 0);
 }
 
+// The file holds the site accounts of the tasks.
+TEST_F(ProjectFileTest, ProjectFileIsReadableByItsOwnerOnly) {
+    const auto mode = [&] { return fs::status(path).permissions() & fs::perms::mask; };
+    CProjectFile project;
+    ASSERT_EQ(project.Create(path), 1);
+    EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A file another program left readable by all loses that on the next save ...
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    project.AddTask(NewRootRecord());
+    ASSERT_EQ(project.Save(), 1);
+    EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
+    // ... and a stricter mode is kept.
+    fs::permissions(path, fs::perms::owner_read);
+    TaskRecord task = NewRootRecord();
+    task.id = 1;
+    project.AddTask(task);
+    ASSERT_EQ(project.Save(), 1);
+    EXPECT_EQ(mode(), fs::perms::owner_read);
+    project.Close();
+
+    // A project made over an older file takes the owner-only mode too.
+    const std::string older = dir.File("Older.SGP");
+    test::WriteBytes(older, {1, 2, 3});
+    fs::permissions(older, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ASSERT_EQ(project.Create(older), 1);
+    EXPECT_EQ(fs::status(older).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ProjectFileTest, AFileThatCannotBeOpenedIsExplainedWithTheSystemsReason) {
+    fs::create_directory(dir.File("Folder.SGP"));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.File("missing.SGP"), "No such file or directory"},
+        {dir.File("Folder.SGP"), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        CProjectFile project;
+        EXPECT_EQ(project.Open(c.path, kNoPrompt), 0);
+        EXPECT_EQ(project.lastError, kErrOpenFile);
+        EXPECT_EQ(ProjectErrorText(project.lastError, project.lastSystemError),
+                  std::string("The project file cannot be opened. ") + c.reason + ".");
+    }
+    CProjectFile project;
+    EXPECT_EQ(project.Create(dir.File("no-such-folder/Cats.SGP")), 0);
+    EXPECT_EQ(ProjectErrorText(project.lastError, project.lastSystemError),
+              "The project file cannot be opened. No such file or directory.");
+}
+
 TEST_F(ProjectFileTest, FilesThatAreNotProjectsAreRefusedAndLeftUntouched) {
     const std::vector<uint8_t> good = HandBuiltProject(1, {{0, "Root", "", -1, 2, 0}});
     struct Case {
