@@ -8,7 +8,7 @@ namespace {
 
 class CIgnoringSink : public PictureSink {
   public:
-    void PictureSaved(const CThumbBmp&, const PictureFileRecord&) override {}
+    void PictureSaved(const CThumbBmp*, const PictureFileRecord&) override {}
 };
 
 TEST(MakeProjectCrawlSetup, TakesTheSettingsTheirCookieJarCertificateCheckAndTheProject) {

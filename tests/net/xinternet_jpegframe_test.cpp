@@ -122,6 +122,7 @@ TEST_F(JpegFrameTest, FrameHeaderPastTheSniffedBytesIsReadAsThePictureArrives) {
             const uint32_t declared = folder == "/pics/" ? static_cast<uint32_t>(size) : 0;
             EXPECT_EQ(t.net.savedPath(), test::ExpectedSavedPath(pictures[name], declared, name))
                 << what;
+            ASSERT_TRUE(t.net.CommitPicture()) << what;
             const auto path = PictureFilePath(t.saveRoot, t.net.savedPath());
             ASSERT_TRUE(path) << what;
             EXPECT_EQ(test::ReadBytes(path->string()), pictures[name]) << what;
