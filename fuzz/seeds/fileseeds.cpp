@@ -5,6 +5,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/bytes.h"
@@ -13,6 +14,7 @@
 #include "crawl/linkbase.h"
 #include "crawl/pictureentry.h"
 #include "net/neterrors.h"
+#include "net/picturefile.h"
 #include "picture/decoding.h"
 #include "picture/imageinfo.h"
 #include "seeds/pictureseeds.h"
@@ -69,24 +71,26 @@ Seed ProjectSeed(std::string name, const std::string& path) {
 // Saves pictures (as a crawl worker would hand them over) with their thumbnails, then marks
 // one checked and one deleted.
 void AddPictures(CPictureBase& base) {
-    const char* const names[] = {"jpeg", "gif-interlaced", "png-palette"};
+    const std::pair<const char*, const char*> pictures[] = {
+        {"jpeg", "cat.jpg"}, {"gif-interlaced", "cat.gif"}, {"png-palette", "cat.png"}};
     int index = 0;
-    for (const char* format : names) {
+    for (const auto& [format, fileName] : pictures) {
         const Seed picture = PicturesOf(format).front();
         CImageInfo info;
         info.fileSize = static_cast<uint32_t>(picture.bytes.size());
-        (void)info.InspectHeader("cat" + std::to_string(index) + ".pic", picture.bytes);
+        (void)info.InspectHeader(fileName, picture.bytes);
         CBitmap32 thumbnail;
         Require(DecodePicture(picture.bytes, thumbnail).ok(), "picture decode");
         LinkItem link;
-        link.url = "http://example.test/cats/" + info.sourceName;
+        link.url = std::string("http://example.test/cats/") + fileName;
         link.referrer = "http://example.test/cats/index.htm";
         link.description = "cat number " + std::to_string(index);
         link.taskId = 1 + index % 2;
         CXURLInfo response;
         response.contentLength = static_cast<int64_t>(picture.bytes.size());
-        const PictureFileRecord record = PictureRecordFor(
-            link, info.storageName, info, response, static_cast<int64_t>(picture.bytes.size()));
+        const PictureFileRecord record =
+            PictureRecordFor(link, StoredPictureName(info.storageName, fileName), info, response,
+                             static_cast<int64_t>(picture.bytes.size()));
         auto row = base.AddPicture(record, &thumbnail);
         Require(row.has_value(), "picture add");
         row->downloaded = kSeedTime + index;
