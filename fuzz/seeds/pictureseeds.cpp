@@ -1,25 +1,20 @@
-// Writes small sound pictures of every decoded format and variant into a folder, as the
-// starting corpus of the picture fuzzers: make_picture_seeds DIR.
+#include "seeds/pictureseeds.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "picture/testpictures.h"
-#include "support/tempdir.h"
+
+namespace snap::seeds {
 
 using namespace snap::test;
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_picture_seeds DIR\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
+Seeds PictureSeeds() {
     const TestPicture colour = ColourPattern(19, 11, true);
     const IndexedPicture i16 = IndexPattern(19, 11, 16), i256 = IndexPattern(19, 11, 200);
     const IndexedPicture i2 = IndexPattern(19, 11, 2), i4 = IndexPattern(19, 11, 4);
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds = {
+    return {
         {"bmp1", WriteIndexedBmp(i2, 1)},
         {"bmp4", WriteIndexedBmp(i16, 4)},
         {"bmp8", WriteIndexedBmp(i256, 8, {.topDown = true})},
@@ -58,7 +53,46 @@ int main(int argc, char** argv) {
         {"jpeg-grey", WriteJpeg(colour, {.components = 1})},
         {"jpeg-cmyk", WriteJpeg(colour, {.components = 4})},
     };
-    for (const auto& [name, bytes] : seeds) WriteBytes(dir + "/" + name, bytes);
-    std::fprintf(stderr, "wrote %zu seeds to %s\n", seeds.size(), dir.c_str());
-    return 0;
 }
+
+Seeds PicturesOf(std::string_view format) {
+    Seeds chosen;
+    for (Seed& seed : PictureSeeds()) {
+        if (seed.name.starts_with(format)) chosen.push_back(std::move(seed));
+    }
+    return chosen;
+}
+
+Seeds HeaderSeeds() {
+    // The inspector's fuzzer names the link after the first byte modulo 4: "photo.jpg",
+    // "page.php", "image" or no name. Each format is paired with a different name in turn.
+    Seeds seeds;
+    const std::string_view formats[] = {"bmp24",          "pcx8",        "png-palette",
+                                        "gif-interlaced", "tiff-strips", "jpeg-progressive"};
+    uint8_t nameByte = 0;
+    for (std::string_view format : formats) {
+        for (Seed& picture : PicturesOf(format)) {
+            picture.bytes.insert(picture.bytes.begin(), nameByte++ % 4);
+            seeds.push_back(std::move(picture));
+        }
+    }
+    // Types known by their signature alone, and a program, which is never stored.
+    const std::pair<const char*, std::string_view> starts[] = {
+        {"mpeg", std::string_view("\x00\x00\x00\x01\xBA\x44\x00\x04\x00\x04\x01", 11)},
+        {"avi", std::string_view("RIFF\x24\x10\x00\x00"
+                                 "AVI LIST",
+                                 16)},
+        {"rm", std::string_view(".RMF\x00\x00\x00\x12\x00\x01", 10)},
+        {"asf", std::string_view("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA", 12)},
+        {"program", std::string_view("MZ\x90\x00\x03\x00\x00\x00", 8)},
+        {"page", std::string_view("<html><body>not a picture</body></html>")},
+    };
+    for (const auto& [name, bytes] : starts) {
+        Seed seed = TextSeed(name, bytes);
+        seed.bytes.insert(seed.bytes.begin(), nameByte++ % 4);
+        seeds.push_back(std::move(seed));
+    }
+    return seeds;
+}
+
+}  // namespace snap::seeds

@@ -1,0 +1,18 @@
+#pragma once
+// Seeds of the readers of text from the web: addresses, links beside their page, response
+// headers, pages and scripts. Written here as the small samples a crawl meets.
+
+#include "seeds/seed.h"
+
+namespace snap::seeds {
+
+[[nodiscard]] Seeds UrlSeeds();
+// A page address, a line break, then a link found on that page.
+[[nodiscard]] Seeds LinkPairSeeds();
+// Header blocks and single header values, with a link name and a storage name in halves.
+[[nodiscard]] Seeds ResponseSeeds();
+[[nodiscard]] Seeds PageSeeds();
+// Script text as collected from pages, for the rewriter and the hosted browser.
+[[nodiscard]] Seeds ScriptSeeds();
+
+}  // namespace snap::seeds
