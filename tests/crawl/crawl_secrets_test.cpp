@@ -92,16 +92,18 @@ TEST_F(CrawlSecretsTest, AnAccountInTheStartAddressAuthenticatesThatRequestOnly)
     const PictureRecord row = project.pictures.rows.AllRows().front();
     EXPECT_EQ(row.url, own.Url("/index.html"));
 
-    // Referrers sent on carry no account, to the own site or another.
-    std::vector<SeenRequest> referred = own.requests();
-    for (const SeenRequest& seen : other.requests()) referred.push_back(seen);
-    int withReferrer = 0;
-    for (const SeenRequest& seen : referred) {
+    // Referrers sent on carry no account, to the own site or another. A worker that stays on
+    // the own site keeps the referrer its connection was opened with (none after the start
+    // address), so only the other site's requests surely carry one.
+    for (const SeenRequest& seen : own.requests()) {
         if (!seen.Has("Referer")) continue;
-        ++withReferrer;
         EXPECT_EQ(seen.Header("Referer").rfind(own.Url("/"), 0), 0u) << seen.Header("Referer");
     }
-    EXPECT_GE(withReferrer, 4);
+    ASSERT_GE(other.requests().size(), 3u);
+    for (const SeenRequest& seen : other.requests()) {
+        EXPECT_EQ(seen.Header("Referer").rfind(own.Url("/"), 0), 0u)
+            << seen.target << ": " << seen.Header("Referer");
+    }
 
     // The error log names the failed start address, the missing picture and the other site's
     // refusals, and none with the account.
