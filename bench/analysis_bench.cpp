@@ -31,7 +31,8 @@ std::string ScriptText() {
     for (int i = 0; script.size() < 100 * 1024; ++i) {
         const std::string n = std::to_string(i);
         script += "function show" + n + "() { window.open('big/" + n +
-                  ".jpg','w','width=600'); if (x > 1) { alert('no'); } }\r\nvar a" + n + " = \"text\";\r\n";
+                  ".jpg','w','width=600'); if (x > 1) { alert('no'); } }\r\nvar a" + n +
+                  " = \"text\";\r\n";
     }
     return script;
 }
@@ -40,15 +41,21 @@ void RunAnalyse(benchmark::State& state, const std::string& page, bool scripts) 
     NullSink sink;
     snap::CHtmlParser parser(sink, nullptr);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(parser.Analyse(page, "http://example.test/gallery/index.htm", "", 1, 0, scripts));
+        benchmark::DoNotOptimize(
+            parser.Analyse(page, "http://example.test/gallery/index.htm", "", 1, 0, scripts));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(page.size()));
 }
 
-void BM_AnalyseGallery(benchmark::State& state) { RunAnalyse(state, GalleryPage(), false); }
+void BM_AnalyseGallery(benchmark::State& state) {
+    RunAnalyse(state, GalleryPage(), false);
+}
 BENCHMARK(BM_AnalyseGallery);
 
-void BM_AnalyseGalleryWithScripts(benchmark::State& state) { RunAnalyse(state, GalleryPage(), true); }
+void BM_AnalyseGalleryWithScripts(benchmark::State& state) {
+    RunAnalyse(state, GalleryPage(), true);
+}
 BENCHMARK(BM_AnalyseGalleryWithScripts);
 
 void BM_AnalyseAllOpeningBrackets(benchmark::State& state) {
@@ -58,7 +65,8 @@ BENCHMARK(BM_AnalyseAllOpeningBrackets);
 
 void BM_AnalyseManyScripts(benchmark::State& state) {
     std::string page;
-    while (page.size() < snap::CHtmlParser::kMaxPage - 40) page += "<script>f()</script><a href=x.htm>";
+    while (page.size() < snap::CHtmlParser::kMaxPage - 40)
+        page += "<script>f()</script><a href=x.htm>";
     RunAnalyse(state, page, true);
 }
 BENCHMARK(BM_AnalyseManyScripts);
@@ -66,7 +74,8 @@ BENCHMARK(BM_AnalyseManyScripts);
 void BM_Rewrite(benchmark::State& state) {
     const std::string script = ScriptText();
     for (auto _ : state) benchmark::DoNotOptimize(snap::RewriteScript(script));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(script.size()));
 }
 BENCHMARK(BM_Rewrite);
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "picture/imageinfo.h"
 #include "picture/headerfixtures.h"
+#include "picture/imageinfo.h"
 
 namespace {
 

@@ -76,7 +76,8 @@ void MakeProject(const std::string& folder, int n, const std::vector<uint8_t>& t
         r.state = random.Below(20) == 0 ? 2 : 0;
         if (!thumbnail.empty()) {
             r.thumbOffset = static_cast<int32_t>(offset);
-            thumbs.write(reinterpret_cast<const char*>(entry.data()), std::streamsize(entry.size()));
+            thumbs.write(reinterpret_cast<const char*>(entry.data()),
+                         std::streamsize(entry.size()));
             offset += static_cast<int64_t>(entry.size());
         }
         pictures.write(reinterpret_cast<const char*>(&r), sizeof r);

@@ -25,7 +25,7 @@ constexpr int kRows = 200000;
 constexpr int kTasks = 20;
 
 class Random {
-  public:
+public:
     uint32_t Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
@@ -41,7 +41,7 @@ class Random {
         return s;
     }
 
-  private:
+private:
     uint32_t state_ = 2463534242u;
 };
 

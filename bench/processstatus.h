@@ -18,6 +18,8 @@ inline long StatusKilobytes(const char* field) {
 }
 
 // The resident memory of this process in kilobytes.
-inline long ResidentKilobytes() { return StatusKilobytes("VmRSS:"); }
+inline long ResidentKilobytes() {
+    return StatusKilobytes("VmRSS:");
+}
 
 }  // namespace snap::bench

@@ -17,7 +17,7 @@ namespace {
 using snap::bench::ResidentKilobytes;
 
 class NullSink : public snap::CLinkSink {
-  public:
+public:
     int AddLink(const snap::LinkItem&) override { return 1; }
 };
 

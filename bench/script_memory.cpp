@@ -20,7 +20,7 @@ namespace {
 using snap::bench::ResidentKilobytes;
 
 class CountingSink : public snap::CLinkSink {
-  public:
+public:
     int AddLink(const snap::LinkItem&) override {
         ++count;
         return 1;

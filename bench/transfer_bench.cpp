@@ -49,7 +49,7 @@ std::string MakePicture() {
 
 // One server for the whole program, serving the picture and a page from memory.
 class Server {
-  public:
+public:
     Server() : picture_(MakePicture()), page_(kPageBytes, 'p') {
         server_.Get("/big.jpg", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(picture_, "image/jpeg");
@@ -69,7 +69,7 @@ class Server {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-  private:
+private:
     httplib::Server server_;
     std::string picture_;
     std::string page_;

@@ -15,7 +15,7 @@ namespace snap {
 // the destructor run on that worker's thread (the script engine lives there); Interrupt may
 // be called from any thread.
 class CAnalystWin {
-  public:
+public:
     CAnalystWin(CLinkSink& links, CScriptFetcher* transfer);
     ~CAnalystWin();
     CAnalystWin(const CAnalystWin&) = delete;

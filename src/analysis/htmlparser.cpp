@@ -26,7 +26,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 // A value worth following: at least two characters and not a fragment of the page itself.
-bool Followable(const std::string& value) { return value.size() >= 2 && value[0] != '#'; }
+bool Followable(const std::string& value) {
+    return value.size() >= 2 && value[0] != '#';
+}
 
 std::string WithoutLeadingReturn(std::string code) {
     if (StartsWith(AsciiLower(code.substr(0, 6)), "return")) code.erase(0, 6);
@@ -61,7 +63,8 @@ int CHtmlParser::Analyse(std::string_view page, const std::string& url,
     try {
         if (scriptSupport) {
             std::string document = formText + Rewrite(scriptText + handlerText);
-            scriptDocument = document.size() < kMinScriptDocument ? std::string() : std::move(document);
+            scriptDocument =
+                document.size() < kMinScriptDocument ? std::string() : std::move(document);
         } else {
             scriptDocument.clear();
         }
@@ -71,7 +74,9 @@ int CHtmlParser::Analyse(std::string_view page, const std::string& url,
     return 1;
 }
 
-std::string CHtmlParser::Rewrite(std::string_view script) { return RewriteScript(script); }
+std::string CHtmlParser::Rewrite(std::string_view script) {
+    return RewriteScript(script);
+}
 
 void CHtmlParser::Scan(CPageText& text) {
     size_t pos = 0;
@@ -90,7 +95,8 @@ void CHtmlParser::Scan(CPageText& text) {
 bool CHtmlParser::NextTag(CPageText& text, size_t& pos, bool& handled) {
     const size_t lt = FindAny({'<'}, text, pos, text.size());
     if (lt == kNotFound) return false;
-    if (lt + 1 < text.size() && (text[lt + 1] == ' ' || text[lt + 1] == '!' || text[lt + 1] == '>')) {
+    if (lt + 1 < text.size() &&
+        (text[lt + 1] == ' ' || text[lt + 1] == '!' || text[lt + 1] == '>')) {
         pos = lt + 1;
         return true;
     }
@@ -105,8 +111,8 @@ bool CHtmlParser::NextTag(CPageText& text, size_t& pos, bool& handled) {
     }
     ReadAttributes(text, afterName, gt);
     pos = gt + 1;
-    while (pos < text.size() && (text[pos] == '>' || text[pos] == '\r' || text[pos] == '\n' ||
-                                 text[pos] == ' ')) {
+    while (pos < text.size() &&
+           (text[pos] == '>' || text[pos] == '\r' || text[pos] == '\n' || text[pos] == ' ')) {
         ++pos;
     }
 
@@ -194,15 +200,17 @@ void CHtmlParser::HandleLinkTag(const CPageText& text, size_t& pos) {
         const std::string value = Trim(attribute.value);
         if (!Followable(value)) continue;
         const std::string lowered = AsciiLower(value);
-        const auto scheme = std::find_if(std::begin(kSchemes), std::end(kSchemes),
-                                         [&](const ScriptScheme& s) { return StartsWith(lowered, s.prefix); });
+        const auto scheme =
+            std::find_if(std::begin(kSchemes), std::end(kSchemes),
+                         [&](const ScriptScheme& s) { return StartsWith(lowered, s.prefix); });
         if (scheme != std::end(kSchemes)) {
-            const std::string code =
-                WithoutLeadingReturn(TrimStart(value.substr(std::min(scheme->length, value.size()))));
-            handlerText += "<SCRIPT language=\"" + std::string(scheme->language) + "\">\r\n" + code +
-                           "\r\n</SCRIPT>\r\n";
+            const std::string code = WithoutLeadingReturn(
+                TrimStart(value.substr(std::min(scheme->length, value.size()))));
+            handlerText += "<SCRIPT language=\"" + std::string(scheme->language) + "\">\r\n" +
+                           code + "\r\n</SCRIPT>\r\n";
         } else if (attribute.name == "onclick") {
-            handlerText += "<SCRIPT>\r\n" + WithoutLeadingReturn(TrimStart(value)) + "\r\n</SCRIPT>\r\n";
+            handlerText +=
+                "<SCRIPT>\r\n" + WithoutLeadingReturn(TrimStart(value)) + "\r\n</SCRIPT>\r\n";
         } else if (const auto resolved = ResolveLink(Unquoted(value))) {
             const std::string address(*resolved);
             std::string description = TextToNextTag(text, pos);
@@ -218,7 +226,8 @@ void CHtmlParser::HandleSourceTag(const CPageText& text, size_t& pos) {
     const auto alt = std::find_if(attributes.begin(), attributes.end(),
                                   [](const COptions& a) { return a.name == "alt"; });
     // An alternative text that looks like a file name says nothing about the picture.
-    if (alt != attributes.end() && alt->value.find('.', 1) == std::string::npos) alternative = alt->value;
+    if (alt != attributes.end() && alt->value.find('.', 1) == std::string::npos)
+        alternative = alt->value;
 
     const auto source = std::find_if(attributes.begin(), attributes.end(), [](const COptions& a) {
         return IsOneOf(a.name, {"value", "src", "lowsrc", "highsrc", "background", "code"});
@@ -249,7 +258,8 @@ std::optional<std::string> CHtmlParser::HandleScriptTag(CPageText& text, size_t 
             return address;
         }
     }
-    scriptText += "<SCRIPT" + LanguageAttributes() + ">\r\n" + CutScriptBody(text, pos) + "</SCRIPT>\r\n";
+    scriptText +=
+        "<SCRIPT" + LanguageAttributes() + ">\r\n" + CutScriptBody(text, pos) + "</SCRIPT>\r\n";
     return std::nullopt;
 }
 
@@ -257,8 +267,9 @@ void CHtmlParser::AppendExternalScript(const std::string& url) {
     if (externalScripts_ == kMaxExternalScripts) return;
     ++externalScripts_;
     scriptText += "<SCRIPT" + LanguageAttributes() + ">";
-    const auto cached = std::find_if(scriptCache_.begin(), scriptCache_.begin() + static_cast<long>(cachedCount_),
-                                     [&](const CachedScript& s) { return s.url == url; });
+    const auto cached =
+        std::find_if(scriptCache_.begin(), scriptCache_.begin() + static_cast<long>(cachedCount_),
+                     [&](const CachedScript& s) { return s.url == url; });
     if (cached != scriptCache_.begin() + static_cast<long>(cachedCount_)) {
         scriptText += cached->content;
     } else if (transfer_) {

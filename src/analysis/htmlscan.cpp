@@ -6,8 +6,12 @@
 namespace snap::html {
 namespace {
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Whether the text at pos spells word, ignoring letter case.
 bool SpellsAt(const CPageText& text, size_t pos, std::string_view word) {
@@ -117,8 +121,10 @@ std::string Clean(std::string_view value, bool lower) {
     while (last > first && blank(value[last - 1])) --last;
     std::string cleaned(value.substr(first, last - first));
     for (char& c : cleaned) {
-        if (c == '"') c = ' ';
-        else if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '"')
+            c = ' ';
+        else if (lower && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return cleaned;
 }
@@ -151,7 +157,9 @@ std::string CutScriptBody(CPageText& text, size_t pos) {
             if (i < text.size() && text[i] == '\'') ++i;
         } else if (c == '"') {
             ++i;
-            while (i < text.size() && !IsLineBreak(text[i]) && !(text[i] == '"' && text[i - 1] != '\\')) ++i;
+            while (i < text.size() && !IsLineBreak(text[i]) &&
+                   !(text[i] == '"' && text[i - 1] != '\\'))
+                ++i;
             if (i < text.size() && text[i] == '"') ++i;
         } else if (c == '<') {
             if (const size_t end = ClosingTagEnd(text, i, "/script"); end != kNotFound) {

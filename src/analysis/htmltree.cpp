@@ -59,7 +59,7 @@ struct Pending {
 };
 
 class CTreeWriter {
-  public:
+public:
     explicit CTreeWriter(const HtmlTreeLimits& limits) : limits_(limits) {
         tree_.json.push_back('[');
     }
@@ -86,7 +86,7 @@ class CTreeWriter {
         return std::move(tree_);
     }
 
-  private:
+private:
     // The index of the node written, or -1 when it was left out.
     long Write(const GumboNode& node, long parent) {
         if (node.type == GUMBO_NODE_COMMENT || node.type == GUMBO_NODE_DOCUMENT) return -1;

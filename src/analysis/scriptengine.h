@@ -18,7 +18,7 @@ class CScriptSession;
 // What the document model calls in C++: the HTML tree builder and the limit stop.
 class CDomHost : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit CDomHost(CScriptSession& session) : session_(session) {}
     // The node list of html (see ParseHtmlTree) as JSON text, at most maxNodes long.
     Q_INVOKABLE QString parse(const QString& html, bool fragment, int maxNodes) const;
@@ -31,7 +31,7 @@ class CDomHost : public QObject {
         return was;
     }
 
-  private:
+private:
     CScriptSession& session_;
     mutable bool overflowed_ = false;
 };
@@ -39,7 +39,7 @@ class CDomHost : public QObject {
 // One JavaScript engine with the document model loaded. Made, used and destroyed on one
 // worker's thread (through CScriptSession); reused for the pages that worker analyses.
 class CScriptEngine {
-  public:
+public:
     explicit CScriptEngine(CScriptSession& session);
     ~CScriptEngine();
     CScriptEngine(const CScriptEngine&) = delete;
@@ -64,7 +64,7 @@ class CScriptEngine {
     // Declared first, destroyed last: every value below is released before it.
     QJSEngine js;
 
-  private:
+private:
     CDomHost host_;
     QJSValue dom_;
     bool utf8_ = true;

@@ -25,7 +25,7 @@ struct BrowserLink {
 // Owned by one crawl worker: RunScripts and the destructor run on that worker's thread, where
 // the engine is created on the first run; Interrupt may be called from any thread.
 class CScriptParser : public CXParser {
-  public:
+public:
     explicit CScriptParser(CLinkSink& links);
     ~CScriptParser() override;
     CScriptParser(const CScriptParser&) = delete;
@@ -42,7 +42,7 @@ class CScriptParser : public CXParser {
     // The page title found by the HTML pass, the last fallback for descriptions.
     std::string title;
 
-  private:
+private:
     void QueueLink(const BrowserLink& record, const std::string& fallback, int32_t taskId,
                    int32_t level);
 

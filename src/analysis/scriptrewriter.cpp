@@ -12,17 +12,19 @@ namespace {
 constexpr size_t kMaxScript = 262143;
 
 constexpr std::array<std::string_view, 20> kDropped = {
-    "alert",         "confirm", "prompt",      "msgbox",          "inputbox",
-    "filesystemobject", ".reload", ".refresh", ".print",          ".setactive",
-    ".move",         ".resize", ".blur",       "createobject",    ".focus",
-    "external.",     ".behavior", "sethomepage", ".captureevents", "close(",
+    "alert",          "confirm",      "prompt", "msgbox",     "inputbox",  "filesystemobject",
+    ".reload",        ".refresh",     ".print", ".setactive", ".move",     ".resize",
+    ".blur",          "createobject", ".focus", "external.",  ".behavior", "sethomepage",
+    ".captureevents", "close(",
 };
 
 constexpr std::array<std::string_view, 7> kNavigations = {
     "open", "href", "location", "navigate2", "navigate", "showmodaldialog", "showmodelessdialog",
 };
 
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // The position of the parenthesis closing the one at open, or npos.
 size_t MatchingParenthesis(const std::string& text, size_t open, size_t end) {
@@ -46,7 +48,9 @@ size_t LineEnd(const std::string& text, size_t i) {
 
 std::string SplitStatement(std::string& text, size_t& pos) {
     const size_t end = text.size();
-    while (pos < end && (text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r' || text[pos] == ' ')) ++pos;
+    while (pos < end &&
+           (text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r' || text[pos] == ' '))
+        ++pos;
     const size_t start = pos;
     size_t i = pos;
     // Ends the statement before `last`, moving on to `next`.
@@ -65,15 +69,17 @@ std::string SplitStatement(std::string& text, size_t& pos) {
         if (c == ';' || c == ':' || c == '{' || c == '}') return statement(i + 1, i + 1);
         if (c == '"' || c == '\'') {
             size_t j = i + 1;
-            while (j < end && !IsLineBreak(text[j]) && !(text[j] == c && (c == '\'' || text[j - 1] != '\\'))) ++j;
+            while (j < end && !IsLineBreak(text[j]) &&
+                   !(text[j] == c && (c == '\'' || text[j - 1] != '\\')))
+                ++j;
             if (j >= end) return unfinished();
             if (IsLineBreak(text[j])) return statement(j + 1, j + 1);
             i = j + 1;
         } else if (c == '(') {
             const size_t close = MatchingParenthesis(text, i, end);
             if (close == std::string::npos) return unfinished();
-            std::replace_if(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(close),
-                            IsLineBreak, ' ');
+            std::replace_if(text.begin() + static_cast<long>(i),
+                            text.begin() + static_cast<long>(close), IsLineBreak, ' ');
             i = close + 1;
         } else if (c == '/' && next == '/') {
             i += 2;
@@ -116,14 +122,17 @@ std::string FindCallArgument(std::string& statement, std::string_view keyword) {
         if (after >= length) return {};
         const char before = copy[match - 1];
         const char following = copy[after];
-        const bool startsWord = before == ' ' || before == '\t' || before == '=' || before == '.' || before == '(';
-        const bool endsWord = following == ' ' || following == '\t' || following == '(' || following == '=';
+        const bool startsWord =
+            before == ' ' || before == '\t' || before == '=' || before == '.' || before == '(';
+        const bool endsWord =
+            following == ' ' || following == '\t' || following == '(' || following == '=';
         if (startsWord && endsWord) break;
         match = copy.find(keyword, match + 1);
     }
     if (match == std::string::npos || match + keyword.size() >= length) return {};
     const auto before = std::string_view(copy).substr(0, match);
-    if (std::count(before.begin(), before.end(), '"') % 2 || std::count(before.begin(), before.end(), '\'') % 2) {
+    if (std::count(before.begin(), before.end(), '"') % 2 ||
+        std::count(before.begin(), before.end(), '\'') % 2) {
         return {};  // the keyword is inside a string
     }
 
@@ -175,8 +184,9 @@ std::string RewriteScript(std::string_view script) {
     while (pos < text.size()) {
         std::string statement = SplitStatement(text, pos);
         const std::string lowered = AsciiLower(statement);
-        if (std::any_of(kDropped.begin(), kDropped.end(),
-                        [&](std::string_view word) { return lowered.find(word) != std::string::npos; })) {
+        if (std::any_of(kDropped.begin(), kDropped.end(), [&](std::string_view word) {
+                return lowered.find(word) != std::string::npos;
+            })) {
             continue;
         }
         std::string target;

@@ -18,7 +18,7 @@ class CScriptEngine;
 // watchdog thread interrupts the engine when the budget given to Arm() runs out; the flags it
 // shares with the other threads are guarded by mutex_.
 class CScriptSession {
-  public:
+public:
     CScriptSession();
     ~CScriptSession();
     CScriptSession(const CScriptSession&) = delete;
@@ -49,7 +49,7 @@ class CScriptSession {
     // and for one whose built-ins a page changed beyond repair.
     void Recycle();
 
-  private:
+private:
     void Watch();
     void InterruptLocked();
 

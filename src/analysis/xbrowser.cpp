@@ -163,11 +163,11 @@ void CXBrowser::DriveSelects() {
             // A list without a usable name is reached by its place among the document's
             // lists: pages often leave jump lists unnamed, and their links would be lost.
             const QString script =
-                !IsScriptName(name)
-                    ? QStringLiteral("(function(s){s.selectedIndex=%2;\r\ns.onchange();})"
-                                     "(document.getElementsByTagName('select')[%1]);")
-                          .arg(s)
-                          .arg(i)
+                !IsScriptName(name) ? QStringLiteral(
+                                          "(function(s){s.selectedIndex=%2;\r\ns.onchange();})"
+                                          "(document.getElementsByTagName('select')[%1]);")
+                                          .arg(s)
+                                          .arg(i)
                 : !IsScriptName(form)
                     ? QStringLiteral("%1.selectedIndex=%2;\r\n%1.onchange();").arg(name).arg(i)
                     : QStringLiteral("%1.%2.selectedIndex=%3;\r\n%1.%2.onchange();")

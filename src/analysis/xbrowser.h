@@ -15,7 +15,7 @@ class CScriptSession;
 // and what the resulting document links to. Lives for one RunScripts call on the worker's
 // thread; the engine it uses belongs to the session and outlives it.
 class CXBrowser {
-  public:
+public:
     // Script time of a document, and of the select-driving pass after it.
     static constexpr int kDocumentMilliseconds = 3000;
     static constexpr int kSelectMilliseconds = 1000;
@@ -38,7 +38,7 @@ class CXBrowser {
 
     std::vector<BrowserLink> links;
 
-  private:
+private:
     void RunDocumentScripts();
     // Appends the navigations recorded since the last call to links.
     void TakeNavigations();

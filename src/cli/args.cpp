@@ -1,7 +1,7 @@
 #include "cli/args.h"
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 namespace snap::cli {
@@ -20,7 +20,8 @@ std::optional<std::string> CArgs::Option(const std::string& name) {
         if (words_[i] == name) {
             if (i + 1 >= words_.size()) throw UsageError(name + " needs a value");
             value = words_[i + 1];
-            words_.erase(words_.begin() + static_cast<long>(i), words_.begin() + static_cast<long>(i) + 2);
+            words_.erase(words_.begin() + static_cast<long>(i),
+                         words_.begin() + static_cast<long>(i) + 2);
         } else if (words_[i].rfind(name + "=", 0) == 0) {
             value = words_[i].substr(name.size() + 1);
             words_.erase(words_.begin() + static_cast<long>(i));
@@ -57,7 +58,8 @@ std::vector<std::string> CArgs::Positionals(size_t min, size_t max) {
     for (const std::string& word : words_) {
         if (!literal && word == "--") {
             literal = true;
-        } else if (!literal && word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]))) {
+        } else if (!literal && word.size() > 1 && word[0] == '-' &&
+                   !std::isdigit(static_cast<unsigned char>(word[1]))) {
             throw UsageError("unknown option " + word);
         } else {
             rest.push_back(word);

@@ -10,9 +10,9 @@
 #include "crawl/crawlstart.h"
 #include "crawl/picturesink.h"
 #include "crawl/projectcrawlsetup.h"
+#include "records/appsettings.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
-#include "records/appsettings.h"
 
 namespace snap::cli {
 namespace {

@@ -36,7 +36,8 @@ void ReadOnToFrameHeader(const std::string& path, CImageInfo& info) {
     file.seekg(static_cast<std::streamoff>(info.nextOffset()));
     std::vector<uint8_t> piece(65536);
     while (file && info.AwaitsFrameHeader()) {
-        file.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+        file.read(reinterpret_cast<char*>(piece.data()),
+                  static_cast<std::streamsize>(piece.size()));
         const auto count = static_cast<size_t>(file.gcount());
         if (count == 0) break;
         (void)info.ReadOn(std::span<const uint8_t>(piece.data(), count));

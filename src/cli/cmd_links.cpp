@@ -15,7 +15,7 @@ namespace {
 
 // Keeps every link exactly as the extractors hand it to the queue, with the pass that found it.
 class CCollectedLinks : public CLinkSink {
-  public:
+public:
     int AddLink(const LinkItem& link) override {
         Value item;
         item.Add("source", source);

@@ -7,9 +7,9 @@
 
 #include "cli/commands.h"
 #include "cli/projectaccess.h"
+#include "records/appsettings.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
-#include "records/appsettings.h"
 #include "store/maintenance.h"
 
 namespace snap::cli {
@@ -17,7 +17,9 @@ namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
 
-void OnInterrupt(int) { gInterrupted = 1; }
+void OnInterrupt(int) {
+    gInterrupted = 1;
+}
 
 // Cancels the run at the next row once SIGINT has arrived.
 class CInterruptibleProgress : public CRowProgress {
@@ -62,9 +64,8 @@ int RunMaintain(CArgs& args) {
     sigset_t previousMask;
     ::sigprocmask(SIG_UNBLOCK, &interrupt, &previousMask);
     CInterruptibleProgress progress;
-    const MaintenanceResult result = RunMaintenance(kind, project.pictures, progress,
-                                                    settings.thumbWidth - 10,
-                                                    settings.thumbHeight - 10);
+    const MaintenanceResult result = RunMaintenance(
+        kind, project.pictures, progress, settings.thumbWidth - 10, settings.thumbHeight - 10);
     ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     ::sigaction(SIGINT, &previous, nullptr);
 

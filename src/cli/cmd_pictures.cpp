@@ -16,10 +16,10 @@
 #include "cli/projectaccess.h"
 #include "common/fileio.h"
 #include "common/fixedtext.h"
-#include "settings/inisettingsstore.h"
-#include "store/apppaths.h"
 #include "records/appsettings.h"
 #include "records/uisettings.h"
+#include "settings/inisettingsstore.h"
+#include "store/apppaths.h"
 
 namespace snap::cli {
 namespace {

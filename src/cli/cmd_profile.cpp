@@ -57,7 +57,8 @@ std::vector<ProfileEdit> ProfileOptions(CArgs& args) {
         const bool flag = name.rfind("--get-", 0) == 0 || name == "--animated-gif-only";
         const long long max = flag ? 1 : static_cast<long long>(std::numeric_limits<Field>::max());
         if (auto value = args.Number(option, 0, max)) {
-            edits.push_back([member, v = *value](ProfileRecord& p) { p.*member = static_cast<Field>(v); });
+            edits.push_back(
+                [member, v = *value](ProfileRecord& p) { p.*member = static_cast<Field>(v); });
         }
     });
     return edits;
@@ -113,7 +114,8 @@ int Change(const std::string& action, CArgs& args) {
     std::vector<ProfileEdit> edits;
     if (action == "set") edits = ProfileOptions(args);
     const auto words = args.Positionals(action == "rename" ? 2 : 1, action == "rename" ? 2 : 1);
-    if (action == "rename") edits.push_back([name = words[1]](ProfileRecord& p) { SetText(p.name, name); });
+    if (action == "rename")
+        edits.push_back([name = words[1]](ProfileRecord& p) { SetText(p.name, name); });
     CProfileList profiles;
     LoadProfiles(profiles);
     const int32_t id = ProfileId(words[0]);
@@ -133,7 +135,8 @@ int Remove(CArgs& args) {
     ExistingProfile(profiles, id);
     CProjectFile project;
     if (projectPath) OpenProject(project, *projectPath, password);
-    if (const auto refusal = ProfileRemovalRefusal(id, projectPath ? &project : nullptr, std::nullopt)) {
+    if (const auto refusal =
+            ProfileRemovalRefusal(id, projectPath ? &project : nullptr, std::nullopt)) {
         throw Failure(*refusal);
     }
     profiles.RemoveProfile(id);

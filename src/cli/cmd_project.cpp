@@ -14,7 +14,7 @@ namespace {
 
 std::string LocalTime(int32_t seconds) {
     const std::time_t when = seconds;
-    std::tm local {};
+    std::tm local{};
     char text[32] = "";
     if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
@@ -35,7 +35,8 @@ int RunNew(CArgs& args) {
     if (std::filesystem::exists(path, ignored)) throw Failure(path + " already exists.");
 
     CProjectFile project;
-    if (!project.Create(path)) throw Failure(path + ": " + ProjectErrorText(project.lastError, project.lastSystemError));
+    if (!project.Create(path))
+        throw Failure(path + ": " + ProjectErrorText(project.lastError, project.lastSystemError));
     TaskRecord root = NewRootRecord();
     if (name) SetText(root.name, *name);
     project.AddTask(root);

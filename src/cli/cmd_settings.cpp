@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "settings/inisettingsstore.h"
 #include "records/appsettings.h"
+#include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
 
 namespace snap::cli {

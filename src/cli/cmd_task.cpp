@@ -64,26 +64,42 @@ std::vector<TaskEdit> TaskOptions(CArgs& args) {
             });
         }
     };
-    text("--url", [](TaskRecord& t) -> auto& { return t.startUrl; });
-    text("--name", [](TaskRecord& t) -> auto& { return t.name; });
-    number("--levels", -1, 999, [](TaskRecord& t) -> auto& { return t.options.levels; });
-    number("--page-scope", 0, 3, [](TaskRecord& t) -> auto& { return t.options.pageScope; });
-    number("--picture-scope", 0, 3, [](TaskRecord& t) -> auto& { return t.options.pictureScope; });
-    text("--page-include", [](TaskRecord& t) -> auto& { return t.options.pageInclude; });
-    text("--page-exclude", [](TaskRecord& t) -> auto& { return t.options.pageExclude; });
-    text("--picture-include", [](TaskRecord& t) -> auto& { return t.options.pictureInclude; });
-    text("--picture-exclude", [](TaskRecord& t) -> auto& { return t.options.pictureExclude; });
-    number("--profile", INT32_MIN, INT32_MAX, [](TaskRecord& t) -> auto& { return t.options.profileId; });
-    number("--scripts", 0, 1, [](TaskRecord& t) -> auto& { return t.options.scripts; });
-    number("--sequence", 0, 1, [](TaskRecord& t) -> auto& { return t.options.sequencePictures; });
+    text(
+        "--url", [](TaskRecord & t) -> auto& { return t.startUrl; });
+    text(
+        "--name", [](TaskRecord & t) -> auto& { return t.name; });
+    number(
+        "--levels", -1, 999, [](TaskRecord & t) -> auto& { return t.options.levels; });
+    number(
+        "--page-scope", 0, 3, [](TaskRecord & t) -> auto& { return t.options.pageScope; });
+    number(
+        "--picture-scope", 0, 3, [](TaskRecord & t) -> auto& { return t.options.pictureScope; });
+    text(
+        "--page-include", [](TaskRecord & t) -> auto& { return t.options.pageInclude; });
+    text(
+        "--page-exclude", [](TaskRecord & t) -> auto& { return t.options.pageExclude; });
+    text(
+        "--picture-include", [](TaskRecord & t) -> auto& { return t.options.pictureInclude; });
+    text(
+        "--picture-exclude", [](TaskRecord & t) -> auto& { return t.options.pictureExclude; });
+    number(
+        "--profile", INT32_MIN, INT32_MAX,
+        [](TaskRecord & t) -> auto& { return t.options.profileId; });
+    number(
+        "--scripts", 0, 1, [](TaskRecord & t) -> auto& { return t.options.scripts; });
+    number(
+        "--sequence", 0, 1, [](TaskRecord & t) -> auto& { return t.options.sequencePictures; });
     const size_t before = edits.size();
-    text("--site-user", [](TaskRecord& t) -> auto& { return t.options.siteUser; });
-    text("--site-password", [](TaskRecord& t) -> auto& { return t.options.sitePassword; });
+    text(
+        "--site-user", [](TaskRecord & t) -> auto& { return t.options.siteUser; });
+    text(
+        "--site-password", [](TaskRecord & t) -> auto& { return t.options.sitePassword; });
     if (edits.size() > before) {
         // An account given or cleared on the command line decides "Site requires a password".
         edits.push_back([](TaskRecord& t) {
             ProjectOptions& o = t.options;
-            o.siteRequiresPassword = !GetText(o.siteUser).empty() || !GetText(o.sitePassword).empty();
+            o.siteRequiresPassword =
+                !GetText(o.siteUser).empty() || !GetText(o.sitePassword).empty();
         });
     }
     return edits;
@@ -93,7 +109,9 @@ void Apply(const std::vector<TaskEdit>& edits, TaskRecord& task) {
     for (const TaskEdit& edit : edits) edit(task);
 }
 
-int32_t TaskId(const std::string& text) { return static_cast<int32_t>(ParseNumber(text, 0, INT32_MAX, "ID")); }
+int32_t TaskId(const std::string& text) {
+    return static_cast<int32_t>(ParseNumber(text, 0, INT32_MAX, "ID"));
+}
 
 const TaskRecord& ExistingTask(const CProjectFile& project, int32_t id) {
     const TaskRecord* task = project.FindTask(id);

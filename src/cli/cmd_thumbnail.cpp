@@ -14,9 +14,9 @@
 #include "picture/jpegcodec.h"
 #include "picture/pngcodec.h"
 #include "picture/thumbnail.h"
+#include "records/appsettings.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
-#include "records/appsettings.h"
 
 namespace snap::cli {
 namespace {

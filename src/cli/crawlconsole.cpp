@@ -16,7 +16,9 @@ std::atomic<int> gSignals{0};
 struct sigaction gOldInt {};
 struct sigaction gOldTerm {};
 
-void OnStopSignal(int) { gSignals.fetch_add(1); }
+void OnStopSignal(int) {
+    gSignals.fetch_add(1);
+}
 
 // Without a terminal the status goes out as one line this often.
 constexpr int kLogLineTicks = 5;
@@ -37,7 +39,9 @@ CStopSignals::~CStopSignals() {
     sigaction(SIGTERM, &gOldTerm, nullptr);
 }
 
-int CStopSignals::count() { return gSignals.load(); }
+int CStopSignals::count() {
+    return gSignals.load();
+}
 
 void CConsoleRow::ShowProgress(std::string_view text, std::optional<int> position) {
     std::lock_guard lock(lock_);
@@ -99,10 +103,13 @@ bool CCrawlConsole::ResumePausedCrawl() {
 }
 
 void CCrawlConsole::SetTotal(int64_t total) {
-    if (!quiet_) std::fprintf(messages_, "Loading paused links... (%lld)\n", static_cast<long long>(total));
+    if (!quiet_)
+        std::fprintf(messages_, "Loading paused links... (%lld)\n", static_cast<long long>(total));
 }
 
-bool CCrawlConsole::Cancelled() { return CStopSignals::count() > 0; }
+bool CCrawlConsole::Cancelled() {
+    return CStopSignals::count() > 0;
+}
 
 void CCrawlConsole::ClearStatus() {
     if (!live_ || shownLines_ == 0) return;
@@ -119,8 +126,8 @@ void CCrawlConsole::ShowStatus(const MonitorTexts& t) {
     }
     block += "Connections: " + t.connections + "  " + t.kilobytes + " KB at " + t.speed +
              " KB/sec  " + t.elapsed + "\n";
-    block += "Pages    queued " + t.pagesQueued + "  downloaded " + t.pagesDownloaded + "  errors " +
-             t.pagesFailed + "\n";
+    block += "Pages    queued " + t.pagesQueued + "  downloaded " + t.pagesDownloaded +
+             "  errors " + t.pagesFailed + "\n";
     block += "Pictures queued " + t.picturesQueued + "  downloaded " + t.picturesDownloaded +
              "  errors " + t.picturesFailed + "  filtered " + t.picturesFiltered + "  duplicate " +
              t.picturesDuplicate + "\n";

@@ -53,7 +53,8 @@ const Command kCommands[] = {
      RunInspect},
     {"crawl",
      "crawl FILE.SGP [--threads N] [--delay S] [--min-pause MS] [--retries N] [--timeout S]\n"
-     "  [--max-pictures N] [--free-space MB] [--resume|--restart] [--password PW] [--quiet] [--json]\n"
+     "  [--max-pictures N] [--free-space MB] [--resume|--restart] [--password PW] [--quiet] "
+     "[--json]\n"
      "  crawls every enabled task; Ctrl-C pauses, a second Ctrl-C aborts\n"
      "  exit 0 completed, 3 paused, 4 aborted, 1 could not start",
      RunCrawl},
@@ -80,7 +81,8 @@ const Command kCommands[] = {
     {"uncheck", "uncheck FILE.SGP ID...", RunUncheck},
     {"delete", "delete FILE.SGP ID...  (removes the picture files)", RunDelete},
     {"notes", "notes FILE.SGP ID TEXT  (the first 63 bytes are kept)", RunNotes},
-    {"thumbnail-of", "thumbnail-of FILE.SGP ID --out PATH  (the stored JPEG thumbnail)\n"
+    {"thumbnail-of",
+     "thumbnail-of FILE.SGP ID --out PATH  (the stored JPEG thumbnail)\n"
      "  (every picture verb also takes --password PW for a protected project)",
      RunThumbnailOf},
     {"maintain",
@@ -146,7 +148,8 @@ int Main(int argc, char** argv) {
     }
     for (const Command& command : kCommands) {
         if (verb != command.verb) continue;
-        CArgs args(std::vector<std::string>(words.begin() + static_cast<long>(at) + 1, words.end()));
+        CArgs args(
+            std::vector<std::string>(words.begin() + static_cast<long>(at) + 1, words.end()));
         try {
             return command.run(args);
         } catch (const UsageError& error) {

@@ -16,7 +16,7 @@ namespace {
 // Reads one line from the terminal without echoing it.
 std::optional<std::string> ReadHiddenLine(const char* prompt) {
     std::fprintf(stderr, "%s", prompt);
-    termios saved {};
+    termios saved{};
     const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
         termios quiet = saved;
@@ -57,7 +57,9 @@ void SaveProject(CProjectFile& project) {
     if (!project.Save()) throw Failure("Save project failed.");
 }
 
-void LoadProfiles(CProfileList& profiles) { profiles.LoadProfiles(ProfileFilePath()); }
+void LoadProfiles(CProfileList& profiles) {
+    profiles.LoadProfiles(ProfileFilePath());
+}
 
 void SaveProfiles(CProfileList& profiles) {
     if (!profiles.SaveProfiles(ProfileFilePath())) {

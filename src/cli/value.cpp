@@ -16,11 +16,21 @@ void WriteJsonString(std::string& out, const std::string& text) {
         const auto byte = static_cast<unsigned char>(c);
         const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default: {
                 const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
                 if (byte < 0x20 || byte == 0x7F || c1) {

@@ -11,7 +11,7 @@ namespace snap {
 // Little-endian integer access at a byte offset of a buffer. Callers check the buffer is
 // large enough; these helpers never cast an unaligned pointer.
 template <typename T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 [[nodiscard]] T LoadLE(std::span<const uint8_t> bytes, size_t offset) {
     using U = std::make_unsigned_t<T>;
     U value = 0;
@@ -20,11 +20,12 @@ template <typename T>
 }
 
 template <typename T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 void StoreLE(std::span<uint8_t> bytes, size_t offset, T value) {
     using U = std::make_unsigned_t<T>;
     const U bits = static_cast<U>(value);
-    for (size_t i = 0; i < sizeof(T); ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 // Fixed-layout records are kept in memory exactly as they lie in their files. That is only
@@ -34,13 +35,13 @@ static_assert(std::endian::native == std::endian::little,
 
 // Copies a record's bytes out of / into a file image.
 template <typename Record>
-    requires std::is_trivially_copyable_v<Record>
+requires std::is_trivially_copyable_v<Record>
 void RecordFromBytes(Record& record, std::span<const uint8_t> bytes) {
     std::memcpy(&record, bytes.data(), sizeof(Record));
 }
 
 template <typename Record>
-    requires std::is_trivially_copyable_v<Record>
+requires std::is_trivially_copyable_v<Record>
 void RecordToBytes(const Record& record, std::span<uint8_t> bytes) {
     std::memcpy(bytes.data(), &record, sizeof(Record));
 }

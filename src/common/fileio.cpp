@@ -22,7 +22,8 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 void SyncFolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
     ::fsync(dir);
     ::close(dir);
@@ -74,7 +75,8 @@ bool CReplacementFile::Write(std::span<const uint8_t> bytes) {
 }
 
 int CReplacementFile::Commit() {
-    if (fd_ < 0 || ::fsync(fd_) != 0 || ::rename(tempPath_.c_str(), target_.c_str()) != 0) return -1;
+    if (fd_ < 0 || ::fsync(fd_) != 0 || ::rename(tempPath_.c_str(), target_.c_str()) != 0)
+        return -1;
     tempPath_.clear();
     SyncFolderOf(target_);
     const int fd = fd_;

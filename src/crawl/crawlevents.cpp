@@ -47,7 +47,8 @@ int WaitAny(std::initializer_list<CEvent*> events, std::chrono::milliseconds tim
     std::unique_lock lock(hub.lock_);
     int found = -1;
     auto ready = [&] {
-        const auto* at = std::find_if(events.begin(), events.end(), [](CEvent* e) { return e->set_; });
+        const auto* at =
+            std::find_if(events.begin(), events.end(), [](CEvent* e) { return e->set_; });
         found = at == events.end() ? -1 : static_cast<int>(at - events.begin());
         return found >= 0;
     };

@@ -15,7 +15,9 @@ int64_t NowMs() {
         .count();
 }
 
-std::string Number(int32_t value) { return std::to_string(value); }
+std::string Number(int32_t value) {
+    return std::to_string(value);
+}
 
 std::string Fixed2(double value) {
     char text[64];
@@ -57,7 +59,8 @@ CCrawlMonitor::~CCrawlMonitor() {
 int CCrawlMonitor::StartCrawl(int wanted, CrawlSetup setup) {
     const int workers = std::min(std::max(wanted, 1), CCtrlThread::kMaxWorkers);
     setup_ = std::move(setup);
-    if (links.OpenLog(setup_.pictureFolder + CErrorLog::kFileName) == 0 && !listener_.ContinueWithoutLog()) {
+    if (links.OpenLog(setup_.pictureFolder + CErrorLog::kFileName) == 0 &&
+        !listener_.ContinueWithoutLog()) {
         return 0;
     }
     state_ = MonitorState::Running;
@@ -76,7 +79,8 @@ int CCrawlMonitor::StartCrawl(int wanted, CrawlSetup setup) {
     CCtrlThread::Events events;
     events.ended = [this] { listener_.ControlThreadEnded(); };
     events.message = [this](const std::string& text) { listener_.ShowMessage(text); };
-    control_ = std::make_unique<CCtrlThread>(links, stats, setup_, std::move(rows), std::move(events));
+    control_ =
+        std::make_unique<CCtrlThread>(links, stats, setup_, std::move(rows), std::move(events));
 
     stats.connections = 0;
     stats.pagesDownloaded = 0;

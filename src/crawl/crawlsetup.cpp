@@ -6,8 +6,9 @@ namespace snap {
 
 const CrawlEntry* CrawlSetup::FindEntry(int32_t taskId) const {
     if (!entries) return nullptr;
-    const auto at = std::find_if(entries->begin(), entries->end(),
-                                 [taskId](const CrawlEntry& entry) { return entry.taskId == taskId; });
+    const auto at =
+        std::find_if(entries->begin(), entries->end(),
+                     [taskId](const CrawlEntry& entry) { return entry.taskId == taskId; });
     return at == entries->end() ? nullptr : &*at;
 }
 
@@ -21,6 +22,8 @@ int CrawlSetup::delayMs() const {
     return settings.delay > 0 ? settings.delay * 1000 : std::max(settings.minPause, 0);
 }
 
-int CrawlSetup::retryLimit() const { return std::max(settings.retries, 1); }
+int CrawlSetup::retryLimit() const {
+    return std::max(settings.retries, 1);
+}
 
 }  // namespace snap

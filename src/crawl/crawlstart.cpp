@@ -14,7 +14,9 @@
 namespace snap {
 namespace {
 
-bool IsEnabled(const TaskRecord& task) { return task.id != 0 && task.disabled == 0; }
+bool IsEnabled(const TaskRecord& task) {
+    return task.id != 0 && task.disabled == 0;
+}
 
 void QueueStartAddress(CLinkBase& links, const TaskRecord& task) {
     LinkItem start;
@@ -37,7 +39,8 @@ int StartProjectCrawl(CProjectFile& project, const CProfileList& profiles, CCraw
     }
     const CrawlStartDialogs::SaveResult saved = dialogs.SaveProject();
     if (saved != CrawlStartDialogs::SaveResult::Saved || project.path().empty()) {
-        if (saved != CrawlStartDialogs::SaveResult::Cancelled) dialogs.ShowMessage("Save project failed.");
+        if (saved != CrawlStartDialogs::SaveResult::Cancelled)
+            dialogs.ShowMessage("Save project failed.");
         return 0;
     }
     setup.pictureFolder = project.folder();

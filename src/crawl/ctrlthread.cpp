@@ -4,7 +4,11 @@ namespace snap {
 
 CCtrlThread::CCtrlThread(CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
                          std::vector<ProgressRow*> rows, Events events)
-    : links_(links), stats_(stats), setup_(setup), rows_(std::move(rows)), events_(std::move(events)) {
+    : links_(links),
+      stats_(stats),
+      setup_(setup),
+      rows_(std::move(rows)),
+      events_(std::move(events)) {
     if (rows_.size() > static_cast<size_t>(kMaxWorkers)) rows_.resize(kMaxWorkers);
 }
 
@@ -47,15 +51,15 @@ void CCtrlThread::Run() {
     {
         std::lock_guard lock(workersLock_);
         for (ProgressRow* row : rows_) {
-            auto worker = std::make_unique<CDownloadThread>(hub_, links_, stats_, setup_,
-                                                            recordMutex_, row,
-                                                            [this] { WakeIdleWorkers(); });
+            auto worker = std::make_unique<CDownloadThread>(
+                hub_, links_, stats_, setup_, recordMutex_, row, [this] { WakeIdleWorkers(); });
             if (!worker->Start()) break;
             workers_.push_back(std::move(worker));
         }
     }
     if (workers_.empty()) {
-        if (events_.message) events_.message("Can't create download thread,perhaps memory not enough.");
+        if (events_.message)
+            events_.message("Can't create download thread,perhaps memory not enough.");
     } else {
         WakeWorkers(std::chrono::milliseconds(10));
         running_ = true;

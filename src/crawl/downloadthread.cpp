@@ -4,7 +4,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-
 #include "analysis/analystwin.h"
 #include "common/fixedtext.h"
 #include "crawl/extensionclass.h"
@@ -228,7 +227,8 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         }
         const ImageHeaderInfo& info = transfer_.imageInfo();
         const int64_t declared = transfer_.responseInfo().contentLength;
-        const bool complete = received > 0 && (resume ? received >= expected : received >= declared);
+        const bool complete =
+            received > 0 && (resume ? received >= expected : received >= declared);
         const bool clean = transfer_.lastError() == 0;
         // A stop breaks transfers off, and is known before it does: a transfer that did not
         // end whole and clean meanwhile did not handle the link, which is fetched after a
@@ -257,10 +257,10 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
             return AfterLink(link);
         }
 
-        const bool finished =
-            resume ? received >= expected
-                   : received >= declared || (info.type != ImageType::Page && !passes) ||
-                         info.storageName.size() <= 20;
+        const bool finished = resume ? received >= expected
+                                     : received >= declared ||
+                                           (info.type != ImageType::Page && !passes) ||
+                                           info.storageName.size() <= 20;
         if (finished) return Outcome(link, received);
 
         if (!Pause()) return EndThread(&link, false);
@@ -298,9 +298,8 @@ CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
 
 CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
     // A picture that arrived whole is recorded even when a stop came meanwhile.
-    const PictureFileRecord record = PictureRecordFor(link, transfer_.savedPath(),
-                                                      transfer_.imageInfo(),
-                                                      transfer_.responseInfo(), received);
+    const PictureFileRecord record = PictureRecordFor(
+        link, transfer_.savedPath(), transfer_.imageInfo(), transfer_.responseInfo(), received);
     if (sequence_) GuessNeighbours(link);
     // Complete now: the picture takes its content-derived name, and is recorded under it. A
     // file of that name without a record would be no duplicate; the next download replaces it.

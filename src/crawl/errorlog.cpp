@@ -34,7 +34,7 @@ std::string TypeOf(std::string_view url) {
 
 std::string LocalTimeNow() {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     char text[32] = "";
     if (::localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;

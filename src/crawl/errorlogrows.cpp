@@ -7,7 +7,9 @@
 namespace snap {
 namespace {
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Reads one value starting at at; leaves at on the comma or line end after it (or the end).
 std::string ReadValue(std::span<const char> text, size_t& at) {
@@ -59,8 +61,7 @@ std::vector<ErrorLogRow> ParseErrorLog(std::span<const char> text) {
 std::optional<std::vector<ErrorLogRow>> ReadErrorLog(const std::string& path, size_t maxBytes) {
     const auto bytes = ReadWholeFile(path, maxBytes);
     if (!bytes) return std::nullopt;
-    return ParseErrorLog(
-        std::span(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return ParseErrorLog(std::span(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace snap

@@ -10,8 +10,8 @@
 #include "crawl/crawlstats.h"
 #include "crawl/errorlog.h"
 #include "crawl/fingerprintset.h"
-#include "records/linkitem.h"
 #include "crawl/linkrules.h"
+#include "records/linkitem.h"
 
 namespace snap {
 

@@ -1,10 +1,10 @@
 // Writing the link store to the pause files and reading it back.
 
+#include <sys/stat.h>
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
 
 #include "common/bytes.h"
 #include "common/fileio.h"
@@ -19,7 +19,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-File OpenFile(const std::string& path, const char* mode) { return File(std::fopen(path.c_str(), mode)); }
+File OpenFile(const std::string& path, const char* mode) {
+    return File(std::fopen(path.c_str(), mode));
+}
 
 // Closes the file and tells whether everything written reached it.
 bool Finish(File file) {
@@ -86,7 +88,8 @@ int CLinkBase::LoadPaused(const std::string& base, CPauseLoad& progress) {
         record.fill(0);
         if (std::fread(record.data(), 1, record.size(), links.get()) < kShortestUsableRecord) break;
         LinkItem link = pause_file::DecodeLink(record);
-        const int answer = rules_.AcceptLink(link.url, link.referrer, link.taskId, link.level, link.kind);
+        const int answer =
+            rules_.AcceptLink(link.url, link.referrer, link.taskId, link.level, link.kind);
         if (answer == kRefused) {
             progress.Report(false);
             continue;

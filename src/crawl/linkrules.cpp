@@ -6,8 +6,8 @@
 #include "common/asciitext.h"
 #include "common/fixedtext.h"
 #include "crawl/extensionclass.h"
-#include "records/linkitem.h"
 #include "net/neterrors.h"
+#include "records/linkitem.h"
 
 namespace snap {
 namespace {
@@ -21,7 +21,8 @@ bool StartsWithHttp(std::string_view address) {
 bool InDomain(const std::string& linkHost, const std::string& referrerHost, bool picture) {
     const size_t dot = linkHost.find('.');
     std::string_view domain;
-    if (dot != std::string::npos) domain = std::string_view(linkHost).substr(picture ? dot : dot + 1);
+    if (dot != std::string::npos)
+        domain = std::string_view(linkHost).substr(picture ? dot : dot + 1);
     std::string_view tail;
     if (referrerHost.size() > domain.size()) {
         tail = std::string_view(referrerHost).substr(referrerHost.size() - domain.size());

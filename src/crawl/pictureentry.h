@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/linkitem.h"
 #include "net/xurlinfo.h"
 #include "picture/imageinfo.h"
+#include "records/linkitem.h"
 #include "records/picturerecord.h"
 
 namespace snap {

@@ -4,7 +4,8 @@
 
 namespace snap {
 
-void CProjectPictureSink::PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
+void CProjectPictureSink::PictureSaved(const CThumbBmp* thumbnail,
+                                       const PictureFileRecord& record) {
     // A failed write leaves the file on disk without a record; the database keeps the reason in
     // lastError, and the next download of the picture replaces the file.
     (void)pictures_.AddPicture(record, thumbnail ? &thumbnail->bitmap : nullptr);

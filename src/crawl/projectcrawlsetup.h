@@ -3,8 +3,8 @@
 #include "crawl/crawlsetup.h"
 #include "crawl/picturesink.h"
 #include "records/appsettings.h"
-#include "store/projectfile.h"
 #include "records/settingsstore.h"
+#include "store/projectfile.h"
 
 namespace snap {
 

@@ -13,7 +13,7 @@ namespace snap {
 // transfer through a shared pointer, so it outlives every handle that uses it. libcurl calls
 // the locks from the workers' threads.
 class CCookieShare {
-  public:
+public:
     CCookieShare();
     ~CCookieShare();
     CCookieShare(const CCookieShare&) = delete;
@@ -22,7 +22,7 @@ class CCookieShare {
     // The share handle, or null when libcurl could not make one (cookies then stay per worker).
     [[nodiscard]] CURLSH* handle() const { return share_; }
 
-  private:
+private:
     friend struct CookieShareLocks;
     std::mutex& LockFor(int data) { return locks_[static_cast<size_t>(data) % locks_.size()]; }
 

@@ -11,7 +11,7 @@ namespace snap {
 // script link extractors) build on it: they set pageUrl for each page and call ResolveLink for
 // every link. Owned and used by one crawl worker's thread; no locking.
 class CLinkResolver {
-  public:
+public:
     // Results must fit a 1024-byte buffer with its terminator.
     static constexpr size_t kMaxResult = 1023;
 
@@ -31,7 +31,7 @@ class CLinkResolver {
     // call.
     [[nodiscard]] std::optional<std::string_view> ResolveLink(std::string_view link);
 
-  private:
+private:
     std::string result_;
     // pageUrl as last split, and what came of it.
     std::string splitPageUrl_;

@@ -11,7 +11,7 @@ namespace snap {
 // implementation stores the values (or posts them) and returns at once; it never waits for the
 // user-interface thread.
 class ProgressRow {
-  public:
+public:
     virtual ~ProgressRow() = default;
     // position is the percentage to show, or nothing to keep the one shown.
     virtual void ShowProgress(std::string_view text, std::optional<int> position) = 0;

@@ -26,7 +26,7 @@ struct ProxyEndpoint {
 // Threads: owned by one transfer object and used on its worker's thread; the interrupt flag
 // given to Open may be set from any thread.
 class CSiteConnector {
-  public:
+public:
     CSiteConnector() = default;
     ~CSiteConnector();
     CSiteConnector(const CSiteConnector&) = delete;
@@ -45,7 +45,7 @@ class CSiteConnector {
     // one while there is one, else a fresh socket that libcurl connects itself.
     void Attach(CURL* easy);
 
-  private:
+private:
     friend struct SiteConnectorCallbacks;
 
     int socket_ = -1;      // connected, waiting for the next request

@@ -14,7 +14,7 @@ namespace snap {
 // the code sees the previous URL. Owned by one object (the link rules, a transfer object) and
 // used by one thread; no locking.
 class CURLParser {
-  public:
+public:
     // Components live in 256-byte buffers: at most 255 characters. A longer one is refused.
     static constexpr size_t kMaxComponent = 255;
 

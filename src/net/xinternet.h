@@ -37,7 +37,7 @@ class CPictureBase;
 // the crawl's byte counter (atomic adds); the duplicate lookup takes the picture database's own
 // lock; the cookie jar takes its own locks.
 class CXInternet {
-  public:
+public:
     static constexpr size_t kBufferSize = 262144;
     static constexpr size_t kMaxFill = kBufferSize - 1;  // a page is cut at this length
     static constexpr size_t kSniffBytes = CImageInfo::kMaxInspected;
@@ -163,7 +163,7 @@ class CXInternet {
     [[nodiscard]] int64_t expectedBytes() const { return expectedBytes_; }
     [[nodiscard]] int64_t receivedBytes() const { return receivedBytes_; }
 
-  private:
+private:
     friend struct XInternetCallbacks;
 
     enum class Sink : uint8_t { Download, Resume, Memory };
@@ -193,10 +193,10 @@ class CXInternet {
         std::string localPath;
         int fd = -1;
         int64_t fileOffset = 0;
-        bool ownFile = false;  // made by Sniff below the picture folder
+        bool ownFile = false;         // made by Sniff below the picture folder
         std::string ownFullPath;      // the partial file
         std::string ownRelativePath;  // the picture's record path
-        size_t fill = 0;  // bytes waiting in buffer_
+        size_t fill = 0;              // bytes waiting in buffer_
         bool sniffed = false;
         int64_t oldSize = 0;  // Resume: the partial file's size before the request
         // FetchToMemory.

@@ -97,9 +97,8 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
                 return false;
             }
             if (!ReadOnToFrameHeader({buffer_.get(), r.fill}, bufferStart)) return false;
-        } else if (r.sniffed &&
-                   !ReadOnToFrameHeader({buffer_.get() + pieceAt, amount},
-                                        bufferStart + static_cast<int64_t>(pieceAt))) {
+        } else if (r.sniffed && !ReadOnToFrameHeader({buffer_.get() + pieceAt, amount},
+                                                     bufferStart + static_cast<int64_t>(pieceAt))) {
             return false;
         }
         if (r.fd >= 0 && r.fill > kFlushThreshold && !WriteBuffered()) return false;
@@ -250,7 +249,8 @@ bool CXInternet::ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t off
     if (!imageInfo_.AwaitsFrameHeader()) return true;
     const auto seen = static_cast<int64_t>(imageInfo_.nextOffset());
     if (offset > seen || offset + static_cast<int64_t>(piece.size()) <= seen) return true;
-    const HeaderAnswer answer = imageInfo_.ReadOn(piece.subspan(static_cast<size_t>(seen - offset)));
+    const HeaderAnswer answer =
+        imageInfo_.ReadOn(piece.subspan(static_cast<size_t>(seen - offset)));
     if (answer == HeaderAnswer::MoreData) return true;
     if (answer == HeaderAnswer::Read && PassesProfile(imageInfo_, profileLimits)) return true;
     if (answer == HeaderAnswer::Read) {

@@ -224,7 +224,7 @@ DecodeStatus DecodeUncompressed(std::span<const uint8_t> bytes, const BmpLayout&
 // there; anything after the last row is ignored. Data that end before the last row is done,
 // without the end-of-picture mark, make the picture damaged.
 class CRleReader {
-  public:
+public:
     CRleReader(std::span<const uint8_t> bytes, const BmpLayout& layout, CBitmap32& out)
         : bytes_(bytes), layout_(layout), out_(out), at_(layout.pixelOffset) {}
 
@@ -255,7 +255,7 @@ class CRleReader {
         return DecodeStatus::Ok;
     }
 
-  private:
+private:
     // A run of count literal pixels, padded to a whole number of 16-bit words.
     bool Absolute(int count, bool four) {
         const size_t length = four ? (static_cast<size_t>(count) + 1) / 2 : count;

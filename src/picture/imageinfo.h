@@ -61,7 +61,7 @@ enum class HeaderAnswer : uint8_t { Read, MoreData, NotThisFormat, Corrupt };
 // and an embedded preview before it); the inspection then awaits it, and ReadOn takes the
 // bytes that follow until it is read. The storage name stays that of the inspected bytes.
 class CImageInfo : public ImageHeaderInfo {
-  public:
+public:
     // At most this many bytes of a response are inspected.
     static constexpr size_t kMaxInspected = 8192;
     static constexpr size_t kMaxSourceName = 63;
@@ -93,7 +93,7 @@ class CImageInfo : public ImageHeaderInfo {
     // The file ended: a JPEG still awaiting its frame header is corrupt, as ReadOn says it.
     void EndOfFile();
 
-  private:
+private:
     void MakeStorageName(std::span<const uint8_t> bytes);
     // Unreadable content: Unrecognised, without measurements or storage name.
     void ForgetMeasurements();

@@ -28,8 +28,8 @@ struct DecodeRules {
     int maxSide = CBitmap32::kMaxSide;
     int64_t maxMemory = kMaxDecodeMemory;                  // the library's working memory
     const std::function<bool()>* stopRequested = nullptr;  // may be absent or empty
-    bool acceptDamaged = false;  // warnings about repaired data
-    bool acceptCut = false;      // the warning that the data ended early
+    bool acceptDamaged = false;                            // warnings about repaired data
+    bool acceptCut = false;                                // the warning that the data ended early
     int boxWidth = 0;  // reduce while decoding, keeping at least the size fitted in this box
     int boxHeight = 0;
 };

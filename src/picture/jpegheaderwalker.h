@@ -14,7 +14,7 @@ enum class HeaderAnswer : uint8_t;
 // the segment in hand: a frame header megabytes into the file costs no memory. Takes the
 // resolution of a JFIF segment on the way. Owned by one inspector; not shared.
 class CJpegHeaderWalker {
-  public:
+public:
     CJpegHeaderWalker() { Reset(); }
 
     // Forgets what was fed: the next Feed starts at the file's first byte.
@@ -29,7 +29,7 @@ class CJpegHeaderWalker {
     // The number of the file's bytes fed so far.
     [[nodiscard]] uint64_t fed() const { return fed_; }
 
-  private:
+private:
     enum class Step : uint8_t { Signature, FindMarker, SkipFill, SegmentHead, Skip };
 
     void Walk(std::span<const uint8_t> bytes, ImageHeaderInfo& info);

@@ -92,7 +92,7 @@ DecodeStatus ReadLayout(std::span<const uint8_t> bytes, const DecodeOptions& opt
 // often as its low six bits say; any other byte stands for itself. A run may reach into the
 // next line, so what is left of it is kept between lines.
 class CPcxStream {
-  public:
+public:
     CPcxStream(std::span<const uint8_t> data, bool encoded) : data_(data), encoded_(encoded) {}
 
     // Fills line with the next bytes; false when the data end first.
@@ -119,7 +119,7 @@ class CPcxStream {
         return true;
     }
 
-  private:
+private:
     std::span<const uint8_t> data_;
     bool encoded_;
     size_t at_ = 0;

@@ -15,7 +15,7 @@ namespace snap {
 // A thumbnail and the picture it was made from. Filled by CThumbnail; stored by the thumbnail
 // database and drawn by the views.
 class CThumbBmp {
-  public:
+public:
     virtual ~CThumbBmp() = default;
 
     CBitmap32 bitmap;        // at most the builder's box, 32 bits per pixel
@@ -30,7 +30,7 @@ class CThumbBmp {
 // valid until the next one. Owned by one thread (each crawl worker, loader thread and
 // maintenance run has its own).
 class CThumbnail {
-  public:
+public:
     // Picture files larger than this are not read.
     static constexpr size_t kMaxFileBytes = size_t{1} << 30;
 
@@ -63,7 +63,7 @@ class CThumbnail {
     // How the last build's decoding went (NotRecognised also when the file could not be read).
     [[nodiscard]] const DecodeResult& lastResult() const { return lastResult_; }
 
-  private:
+private:
     bool Build(std::span<const uint8_t> bytes);
 
     CThumbBmp product_;

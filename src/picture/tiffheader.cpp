@@ -25,7 +25,7 @@ constexpr int kTagsWanted = 7;
 constexpr size_t kMaxData = 63;
 
 class CTiffBytes {
-  public:
+public:
     CTiffBytes(std::span<const uint8_t> bytes, bool little) : b_(bytes), little_(little) {}
 
     [[nodiscard]] uint16_t U16(const uint8_t* p) const {
@@ -41,7 +41,7 @@ class CTiffBytes {
     [[nodiscard]] size_t size() const { return b_.size(); }
     [[nodiscard]] const uint8_t* data() const { return b_.data(); }
 
-  private:
+private:
     std::span<const uint8_t> b_;
     bool little_;
 };

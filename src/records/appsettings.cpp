@@ -20,8 +20,8 @@ const std::array<SettingField, 27> kFields = {{
      false},
     {"proxyPort", "CONNECTION", "PROXYPORT", &AppSettings::proxyPort, nullptr, kNoLimit, false},
     {"proxyUser", "CONNECTION", "PROXYUSER", nullptr, &AppSettings::proxyUser, kNoLimit, false},
-    {"proxyPassword", "CONNECTION", "PROXYPASSWD", nullptr, &AppSettings::proxyPassword,
-     kNoLimit, true},
+    {"proxyPassword", "CONNECTION", "PROXYPASSWD", nullptr, &AppSettings::proxyPassword, kNoLimit,
+     true},
     {"freeSpace", "DOWNLOAD", "FREESPACE", &AppSettings::freeSpace, nullptr, 999, false},
     {"autoDial", "DIAL", "AUTODAIL", &AppSettings::autoDial, nullptr, kNoLimit, false},
     {"dialRetry", "DIAL", "RETRY", &AppSettings::dialRetry, nullptr, kNoLimit, false},
@@ -29,8 +29,8 @@ const std::array<SettingField, 27> kFields = {{
      false},
     {"externalViewer", "BROWSER", "EXTVIEWER", nullptr, &AppSettings::externalViewer, kNoLimit,
      false},
-    {"picturesPerPage", "BROWSER", "PICPERPAGE", &AppSettings::picturesPerPage, nullptr,
-     kNoLimit, false},
+    {"picturesPerPage", "BROWSER", "PICPERPAGE", &AppSettings::picturesPerPage, nullptr, kNoLimit,
+     false},
     {"thumbWidth", "BROWSER", "THUMBWIDTH", &AppSettings::thumbWidth, nullptr, kNoLimit, false},
     {"thumbHeight", "BROWSER", "THUMBHEIGHT", &AppSettings::thumbHeight, nullptr, kNoLimit, false},
     {"autoSelect", "BROWSER", "AUTOSEL", &AppSettings::autoSelect, nullptr, kNoLimit, false},
@@ -47,11 +47,15 @@ const std::array<SettingField, 27> kFields = {{
     {"minPause", "DOWNLOAD", "MINPAUSE", &AppSettings::minPause, nullptr, 1000, false},
 }};
 
-bool IsProxyPort(const SettingField& field) { return field.number == &AppSettings::proxyPort; }
+bool IsProxyPort(const SettingField& field) {
+    return field.number == &AppSettings::proxyPort;
+}
 
 }  // namespace
 
-std::span<const SettingField> SettingFields() { return kFields; }
+std::span<const SettingField> SettingFields() {
+    return kFields;
+}
 
 bool LoadSettings(AppSettings& settings, const SettingsStore& store) {
     if (!store.readable()) return false;

@@ -57,10 +57,10 @@ struct SettingField {
     const char* name;  // the field's name, e.g. "threads"
     const char* section;
     const char* key;
-    int32_t AppSettings::*number;  // null for text fields
+    int32_t AppSettings::*number;    // null for text fields
     std::string AppSettings::*text;  // null for number fields
-    int32_t limit;  // largest value kept, 0 when unlimited
-    bool secret;    // never shown
+    int32_t limit;                   // largest value kept, 0 when unlimited
+    bool secret;                     // never shown
 };
 [[nodiscard]] std::span<const SettingField> SettingFields();
 

@@ -61,10 +61,10 @@ bool SameProfile(const ProfileRecord& a, const ProfileRecord& b) {
            a.maxColorDepth == b.maxColorDepth && a.minWidth == b.minWidth &&
            a.maxWidth == b.maxWidth && a.minHeight == b.minHeight && a.maxHeight == b.maxHeight &&
            a.minDpi == b.minDpi && a.maxDpi == b.maxDpi && a.getJpg == b.getJpg &&
-           a.getGif == b.getGif && a.animatedGifOnly == b.animatedGifOnly &&
-           a.getBmp == b.getBmp && a.getTif == b.getTif && a.getPcx == b.getPcx &&
-           a.getPng == b.getPng && a.getMpg == b.getMpg && a.getRm == b.getRm &&
-           a.getAvi == b.getAvi && a.getWmf == b.getWmf && a.getAsf == b.getAsf;
+           a.getGif == b.getGif && a.animatedGifOnly == b.animatedGifOnly && a.getBmp == b.getBmp &&
+           a.getTif == b.getTif && a.getPcx == b.getPcx && a.getPng == b.getPng &&
+           a.getMpg == b.getMpg && a.getRm == b.getRm && a.getAvi == b.getAvi &&
+           a.getWmf == b.getWmf && a.getAsf == b.getAsf;
 }
 
 }  // namespace snap

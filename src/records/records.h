@@ -44,7 +44,7 @@ struct TaskRecord {
 
 struct ProfileRecord {
     char name[64];
-    int32_t id;  // 0 marks the root profile
+    int32_t id;            // 0 marks the root profile
     uint32_t minFileSize;  // bytes
     uint32_t maxFileSize;  // bytes, 0 = no limit
     uint8_t minColorDepth;

@@ -44,8 +44,7 @@ public:
     [[nodiscard]] bool readable() const override { return readable_; }
     [[nodiscard]] std::optional<std::string> Get(const std::string& section,
                                                  const std::string& key) const override;
-    void Set(const std::string& section, const std::string& key,
-             const std::string& value) override;
+    void Set(const std::string& section, const std::string& key, const std::string& value) override;
     [[nodiscard]] bool Sync() override { return writable_; }
 
     void SetReadable(bool readable) { readable_ = readable; }

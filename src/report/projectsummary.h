@@ -9,9 +9,9 @@ namespace snap {
 
 // The summary the report shows of an open project.
 struct ProjectSummary {
-    std::string name;       // the root task's name: the project's caption
-    int32_t created = 0;    // the project's creation time
-    int32_t taskCount = 0;  // tasks, the root record not counted
+    std::string name;          // the root task's name: the project's caption
+    int32_t created = 0;       // the project's creation time
+    int32_t taskCount = 0;     // tasks, the root record not counted
     int64_t pictureCount = 0;  // pictures not deleted
     double totalBytes = 0;     // their sizes, summed in floating point
 };

@@ -16,10 +16,25 @@ namespace {
 
 constexpr const char* kPageStart = "<HTML>\r\n<HEAD><TITLE>Snapgarner Report</TITLE>\r\n";
 constexpr const char* kStyle =
-    "<STYLE TYPE=\"text/css\"> \n<!-- \n\t.heading{ font-family:Arial; font-size:16pt; font-weight:bold; }\n\tTD.clsSummary { vertical-align:top; background-color:#FFFFFF; padding:1px; font-size:8pt; font-family:Arial; }\n\tTH { text-align:left; vertical-align:center; background-color:#ccffff; padding:2px; font-size:8pt; font-family:Arial; cursor:hand; BORDER-BOTTOM: #264E75 solid 1px; BORDER-LEFT: #71C2FF solid 1px; BORDER-RIGHT: #264E75 solid 1px; BORDER-TOP: #71C2FF solid 1px; COLOR: #ff; TEXT-DECORATION: none; }\n\tTD { vertical-align:top; background-color:#EEE; padding:4px; font-size:8pt; font-family:Arial; }\n\tBODY { font-size:8pt; font-family:Arial; }\n\tA.title:link { COLOR: #000000; TEXT-DECORATION: none }\n\tA.title:visited { COLOR: #000000; TEXT-DECORATION: none }\n\tA.title:active { COLOR: #000000; TEXT-DECORATION: none }\n\tA.title:hover { BACKGROUND: #3366cc; COLOR: white; }\n--> \n</STYLE>";
+    "<STYLE TYPE=\"text/css\"> \n<!-- \n\t.heading{ font-family:Arial; font-size:16pt; "
+    "font-weight:bold; }\n\tTD.clsSummary { vertical-align:top; background-color:#FFFFFF; "
+    "padding:1px; font-size:8pt; font-family:Arial; }\n\tTH { text-align:left; "
+    "vertical-align:center; background-color:#ccffff; padding:2px; font-size:8pt; "
+    "font-family:Arial; cursor:hand; BORDER-BOTTOM: #264E75 solid 1px; BORDER-LEFT: #71C2FF solid "
+    "1px; BORDER-RIGHT: #264E75 solid 1px; BORDER-TOP: #71C2FF solid 1px; COLOR: #ff; "
+    "TEXT-DECORATION: none; }\n\tTD { vertical-align:top; background-color:#EEE; padding:4px; "
+    "font-size:8pt; font-family:Arial; }\n\tBODY { font-size:8pt; font-family:Arial; "
+    "}\n\tA.title:link { COLOR: #000000; TEXT-DECORATION: none }\n\tA.title:visited { COLOR: "
+    "#000000; TEXT-DECORATION: none }\n\tA.title:active { COLOR: #000000; TEXT-DECORATION: none "
+    "}\n\tA.title:hover { BACKGROUND: #3366cc; COLOR: white; }\n--> \n</STYLE>";
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kSortScript =
-    "<script language=\"Javascript\" id=code>\n function doSort(col) {\n  if (taskitems.SortColumn == col){\n    taskitems.SortAscending = (! taskitems.SortAscending);\n  }\n  else{\n    taskitems.SortAscending = true;\n    taskitems.SortColumn = col;\n  }\n  taskitems.Reset();\n }\n</script>\n\n<script FOR=taskitems EVENT=ondatasetchanged>\n  nItems = taskitems.recordset.recordCount;\n  document.body.all('numofitems').innerText = taskitems.recordset.recordCount;\n</script>";
+    "<script language=\"Javascript\" id=code>\n function doSort(col) {\n  if (taskitems.SortColumn "
+    "== col){\n    taskitems.SortAscending = (! taskitems.SortAscending);\n  }\n  else{\n    "
+    "taskitems.SortAscending = true;\n    taskitems.SortColumn = col;\n  }\n  taskitems.Reset();\n "
+    "}\n</script>\n\n<script FOR=taskitems EVENT=ondatasetchanged>\n  nItems = "
+    "taskitems.recordset.recordCount;\n  document.body.all('numofitems').innerText = "
+    "taskitems.recordset.recordCount;\n</script>";
 constexpr const char* kHeadEnd = "\r\n</HEAD>\r\n";
 constexpr const char* kBodyStart = "<BODY TOPMARGIN=10 BGCOLOR=\"#ffffff\" VLINK=\"#808080\">\r\n";
 constexpr const char* kHeadingStart = "<table>\r\n<tr>\r\n<td><div class=heading>Project Report:";
@@ -29,13 +44,34 @@ constexpr const char* kTasksRow = "<tr><td>Tasks: </td><td>%d</td></tr>\r\n";
 constexpr const char* kCreateRow = "<tr><td>Create: </td><td>%s</td></tr>\r\n";
 constexpr const char* kSummaryEnd = "</table>\r\n</td>\r\n</tr>\r\n</table>\r\n";
 constexpr const char* kPagingBar =
-    "<hr noshade color=#3366cc><br>\n&nbsp;\n<button id=cmdprevouspage onclick=\"tbltaskitems.firstPage()\" title=\"First Page\" type=button>|&lt;</button>\n<button id=cmdprevouspage onclick=\"tbltaskitems.previousPage()\" title=\"Previous Page\" type=button>&lt;</button>\n<button id=cmdnextpage onclick=\"tbltaskitems.nextPage()\" title=\"Next Page\" type=button>&gt;</button>\n<button id=cmdnextpage onclick=\"tbltaskitems.lastPage()\" title=\"Last Page\" type=button>&gt;|</button>\n";
+    "<hr noshade color=#3366cc><br>\n&nbsp;\n<button id=cmdprevouspage "
+    "onclick=\"tbltaskitems.firstPage()\" title=\"First Page\" type=button>|&lt;</button>\n<button "
+    "id=cmdprevouspage onclick=\"tbltaskitems.previousPage()\" title=\"Previous Page\" "
+    "type=button>&lt;</button>\n<button id=cmdnextpage onclick=\"tbltaskitems.nextPage()\" "
+    "title=\"Next Page\" type=button>&gt;</button>\n<button id=cmdnextpage "
+    "onclick=\"tbltaskitems.lastPage()\" title=\"Last Page\" type=button>&gt;|</button>\n";
 constexpr const char* kDataSourceStart =
-    "<OBJECT id=taskitems classid=clsid:333C7BC4-460F-11D0-BC04-0080C7055A83>\n\t<PARAM NAME=\"DataURL\" VALUE=\"Project.log\">\n\t<PARAM NAME=\"UseHeader\" VALUE=\"True\">\n";
+    "<OBJECT id=taskitems classid=clsid:333C7BC4-460F-11D0-BC04-0080C7055A83>\n\t<PARAM "
+    "NAME=\"DataURL\" VALUE=\"Project.log\">\n\t<PARAM NAME=\"UseHeader\" VALUE=\"True\">\n";
 constexpr const char* kDataSourceEnd =
-    "<PARAM NAME=\"TextQualifier\" VALUE=\"&quot;\">\n\t</OBJECT>\n\n<script language=\"javascript\">\n  sShow = '';\n  taskitems.object.filter = sShow;\n  taskitems.reset();\n</script>";
+    "<PARAM NAME=\"TextQualifier\" VALUE=\"&quot;\">\n\t</OBJECT>\n\n<script "
+    "language=\"javascript\">\n  sShow = '';\n  taskitems.object.filter = sShow;\n  "
+    "taskitems.reset();\n</script>";
 constexpr const char* kErrorTable =
-    "<TABLE width=\"533\" datapagesize=\"25\" id=tbltaskitems datasrc=\"#taskitems\">\n  <THEAD>\n    <TR> \n      <TH width=\"104\" height=\"22\" valign=\"top\" onclick=\"doSort('URL')\"><SPAN class=\"up\">URL</SPAN></TH>\n      <TH width=\"25\" valign=\"top\" onclick=\"doSort('Type')\">Type</TH>\n      <TH width=\"86\" vAlign=\"top\" onclick=\"doSort('Time')\">Time</TH>\n      <TH width=\"100\" valign=\"top\" onclick=\"doSort('Error')\">Error</TH>\n      <TH width=\"33\" valign=\"top\" onclick=\"doSort('Level')\">Level</TH>\n      <TH width=\"125\" valign=\"top\" onclick=\"doSort('Referrer')\" align=left>Referrer</TH>\n    </TR>\n  </THEAD>\n  <TBODY>\n    <TR> \n\t<TD><a datafld=\"URL\" target=\"_blank\"><DIV datafld=\"URL\"></a></DIV></TD>\n\t<TD nowrap><DIV datafld=\"Type\"></DIV></TD>\n      <TD nowrap><DIV datafld=\"Time\"></DIV></TD>\n      <TD><DIV datafld=\"Error\" bgcolor=\"336699\"></DIV></TD>\n      <TD><DIV datafld=\"Level\"></DIV></TD>\n      <TD><a datafld=\"Referrer\" target=\"_blank\"><DIV datafld=\"Referrer\"></a></DIV></TD>\n    </TR>\n  </TBODY>\n</TABLE>";
+    "<TABLE width=\"533\" datapagesize=\"25\" id=tbltaskitems datasrc=\"#taskitems\">\n  <THEAD>\n "
+    "   <TR> \n      <TH width=\"104\" height=\"22\" valign=\"top\" "
+    "onclick=\"doSort('URL')\"><SPAN class=\"up\">URL</SPAN></TH>\n      <TH width=\"25\" "
+    "valign=\"top\" onclick=\"doSort('Type')\">Type</TH>\n      <TH width=\"86\" vAlign=\"top\" "
+    "onclick=\"doSort('Time')\">Time</TH>\n      <TH width=\"100\" valign=\"top\" "
+    "onclick=\"doSort('Error')\">Error</TH>\n      <TH width=\"33\" valign=\"top\" "
+    "onclick=\"doSort('Level')\">Level</TH>\n      <TH width=\"125\" valign=\"top\" "
+    "onclick=\"doSort('Referrer')\" align=left>Referrer</TH>\n    </TR>\n  </THEAD>\n  <TBODY>\n   "
+    " <TR> \n\t<TD><a datafld=\"URL\" target=\"_blank\"><DIV "
+    "datafld=\"URL\"></a></DIV></TD>\n\t<TD nowrap><DIV datafld=\"Type\"></DIV></TD>\n      <TD "
+    "nowrap><DIV datafld=\"Time\"></DIV></TD>\n      <TD><DIV datafld=\"Error\" "
+    "bgcolor=\"336699\"></DIV></TD>\n      <TD><DIV datafld=\"Level\"></DIV></TD>\n      <TD><a "
+    "datafld=\"Referrer\" target=\"_blank\"><DIV datafld=\"Referrer\"></a></DIV></TD>\n    </TR>\n "
+    " </TBODY>\n</TABLE>";
 constexpr const char* kBodyEnd = "</BODY>\r\n";
 constexpr const char* kPageEnd = "</HTML>\r\n";
 
@@ -99,12 +135,23 @@ std::string HtmlText(std::string_view bytes) {
     std::string out;
     ForEachCodePoint(DisplayText(bytes), [&out](uint32_t code) {
         switch (code) {
-            case '&': out += "&amp;"; return;
-            case '<': out += "&lt;"; return;
-            case '>': out += "&gt;"; return;
-            case '"': out += "&quot;"; return;
-            case '\'': out += "&#39;"; return;
-            default: break;
+            case '&':
+                out += "&amp;";
+                return;
+            case '<':
+                out += "&lt;";
+                return;
+            case '>':
+                out += "&gt;";
+                return;
+            case '"':
+                out += "&quot;";
+                return;
+            case '\'':
+                out += "&#39;";
+                return;
+            default:
+                break;
         }
         if (code >= 0x20 && code < 0x7F) {
             out += static_cast<char>(code);

@@ -6,9 +6,9 @@
 
 #include <QFile>
 #include <QMetaType>
-#include <QStringList>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 namespace snap {
 namespace {
@@ -41,7 +41,9 @@ struct CIniSettingsStore::Impl {
 CIniSettingsStore::CIniSettingsStore(const std::string& path)
     : impl_(std::make_unique<Impl>(path)) {}
 
-CIniSettingsStore::~CIniSettingsStore() { (void)Sync(); }
+CIniSettingsStore::~CIniSettingsStore() {
+    (void)Sync();
+}
 
 bool CIniSettingsStore::readable() const {
     return impl_->settings.status() != QSettings::AccessError &&

@@ -43,6 +43,8 @@ std::string DataFolder() {
     return made;
 }
 
-std::string ProfileFilePath() { return DataFolder() + CProfileList::kFileName; }
+std::string ProfileFilePath() {
+    return DataFolder() + CProfileList::kFileName;
+}
 
 }  // namespace snap

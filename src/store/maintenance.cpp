@@ -70,7 +70,8 @@ public:
 
 private:
     void Drain() {
-        if (!failed_ && !WriteAllAt(fd_, buffer_, position_ - static_cast<int64_t>(buffer_.size()))) {
+        if (!failed_ &&
+            !WriteAllAt(fd_, buffer_, position_ - static_cast<int64_t>(buffer_.size()))) {
             failed_ = true;
         }
         buffer_.clear();
@@ -301,7 +302,8 @@ MaintenanceResult RunMaintenance(MaintenanceKind kind, CPictureBase& base, CRowP
 std::string MaintenanceSummary(MaintenanceKind kind, int64_t count) {
     const char* format = "%ld Thumbnails rebuilded!";
     if (kind == MaintenanceKind::kOptimizeThumbnails) format = "%ld Thumbnails saved.";
-    if (kind == MaintenanceKind::kOptimizeProjectData) format = "%ld pictures and thumbnails saved.";
+    if (kind == MaintenanceKind::kOptimizeProjectData)
+        format = "%ld pictures and thumbnails saved.";
     char text[96];
     std::snprintf(text, sizeof text, format, static_cast<long>(count));
     return text;

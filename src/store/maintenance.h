@@ -57,8 +57,7 @@ inline constexpr const char* kPictureBackupName = "SnapInfo.bak";
 
 // Runs the command of the kind (the box is used by kRebuildThumbnails only).
 [[nodiscard]] MaintenanceResult RunMaintenance(MaintenanceKind kind, CPictureBase& base,
-                                               CRowProgress& progress, int boxWidth,
-                                               int boxHeight);
+                                               CRowProgress& progress, int boxWidth, int boxHeight);
 
 // "%ld Thumbnails rebuilded!", "%ld Thumbnails saved." or "%ld pictures and thumbnails saved."
 [[nodiscard]] std::string MaintenanceSummary(MaintenanceKind kind, int64_t count);

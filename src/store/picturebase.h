@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "picture/bitmap.h"
-#include "store/picturelist.h"
 #include "records/picturerecord.h"
+#include "store/picturelist.h"
 #include "store/thumbnailbase.h"
 
 namespace snap {
@@ -43,7 +43,7 @@ size_t AppendPictureRows(std::span<const uint8_t> bytes, int64_t firstPos,
 // `searchResults`, then the name lock of the duplicate lookup. The crawl's record mutex is
 // taken before all of them.
 class CPictureBase {
-  public:
+public:
     CPictureBase() = default;
     CPictureBase(const CPictureBase&) = delete;
     CPictureBase& operator=(const CPictureBase&) = delete;
@@ -110,7 +110,7 @@ class CPictureBase {
     CPictureList rows;           // every record of the file, deleted ones included
     CPictureList searchResults;  // the rows the search found
 
-  private:
+private:
     using NameKey = std::array<char, kNameKeyCompared>;
     struct NameKeyHash {
         size_t operator()(const NameKey& key) const noexcept;

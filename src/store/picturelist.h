@@ -45,7 +45,7 @@ enum PictureSortKey : int {
 // so any thread may call them. Where the picture database's store lock is needed too, it is
 // taken first.
 class CPictureList {
-  public:
+public:
     CPictureList() = default;
     CPictureList(const CPictureList&) = delete;
     CPictureList& operator=(const CPictureList&) = delete;
@@ -97,7 +97,7 @@ class CPictureList {
     [[nodiscard]] int lastKey() const;
     [[nodiscard]] bool lastAscending() const;
 
-  private:
+private:
     struct Run {
         size_t begin = 0;
         size_t end = 0;

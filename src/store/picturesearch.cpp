@@ -37,7 +37,9 @@ bool OutOfRange(uint32_t value, uint32_t min, uint32_t max) {
     return value < min || (max != 0 && value > max);
 }
 
-uint32_t Unsigned(int32_t value) { return static_cast<uint32_t>(value); }
+uint32_t Unsigned(int32_t value) {
+    return static_cast<uint32_t>(value);
+}
 
 }  // namespace
 
@@ -86,7 +88,8 @@ std::optional<int32_t> LocalMidnight(int year, int month, int day) {
 bool RowPassesProfile(const PictureRecord& row, const ProfileRecord& profile) {
     if (row.type < 1 || row.type > 10) return true;  // no kind: nothing to judge
     if (OutOfRange(Unsigned(row.width), Unsigned(profile.minWidth), Unsigned(profile.maxWidth)) ||
-        OutOfRange(Unsigned(row.height), Unsigned(profile.minHeight), Unsigned(profile.maxHeight)) ||
+        OutOfRange(Unsigned(row.height), Unsigned(profile.minHeight),
+                   Unsigned(profile.maxHeight)) ||
         OutOfRange(row.colorDepth, profile.minColorDepth, profile.maxColorDepth)) {
         return false;
     }
@@ -97,16 +100,26 @@ bool RowPassesProfile(const PictureRecord& row, const ProfileRecord& profile) {
         return false;
     }
     switch (row.type) {
-        case 1: return profile.getAsf != 0;
-        case 2: return profile.getAvi != 0;
-        case 3: return profile.getBmp != 0;
-        case 4: return profile.getGif != 0 && (!profile.animatedGifOnly || row.frames > 1);
-        case 5: return profile.getJpg != 0;
-        case 6: return false;  // MOV is never wanted
-        case 7: return profile.getMpg != 0;
-        case 8: return profile.getPcx != 0;
-        case 9: return profile.getPng != 0;
-        default: return profile.getRm != 0;  // 10
+        case 1:
+            return profile.getAsf != 0;
+        case 2:
+            return profile.getAvi != 0;
+        case 3:
+            return profile.getBmp != 0;
+        case 4:
+            return profile.getGif != 0 && (!profile.animatedGifOnly || row.frames > 1);
+        case 5:
+            return profile.getJpg != 0;
+        case 6:
+            return false;  // MOV is never wanted
+        case 7:
+            return profile.getMpg != 0;
+        case 8:
+            return profile.getPcx != 0;
+        case 9:
+            return profile.getPng != 0;
+        default:
+            return profile.getRm != 0;  // 10
     }
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/rowprogress.h"
-#include "store/picturebase.h"
 #include "records/records.h"
+#include "store/picturebase.h"
 
 namespace snap {
 

@@ -91,7 +91,9 @@ int CProfileList::UpdateProfile(int32_t id, const ProfileRecord& record) {
     return 1;
 }
 
-const ProfileRecord* CProfileList::FindProfile(int32_t id) const { return profiles_.Find(id); }
+const ProfileRecord* CProfileList::FindProfile(int32_t id) const {
+    return profiles_.Find(id);
+}
 
 std::optional<std::string> ProfileRemovalRefusal(int32_t profileId, const CProjectFile* project,
                                                  std::optional<int32_t> formProfileId) {

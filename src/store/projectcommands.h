@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "common/rowprogress.h"
+#include "records/settingsstore.h"
+#include "records/uisettings.h"
 #include "store/profilelist.h"
 #include "store/projectdialogs.h"
 #include "store/projectfile.h"
-#include "records/settingsstore.h"
-#include "records/uisettings.h"
 
 namespace snap {
 
@@ -25,7 +25,7 @@ namespace snap {
 //
 // Threads: the user-interface thread, like the project it works on.
 class CProjectCommands {
-  public:
+public:
     enum class SaveOutcome { Saved, Failed, Cancelled };
 
     // Reads "PROJECT" and the recent-project list from the store. defaultFolder is where the
@@ -70,7 +70,7 @@ class CProjectCommands {
     [[nodiscard]] const RecentFileList& recentFiles() const { return recent_; }
     [[nodiscard]] const ProjectSettings& settings() const { return settings_; }
 
-  private:
+private:
     // Opens path, or falls back to an untitled project. True when opened.
     bool OpenAt(const std::string& path);
     // Saves the current project (telling the user when that fails) and empties it.

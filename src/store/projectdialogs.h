@@ -14,7 +14,7 @@ inline constexpr const char* kProjectExtension = "SGP";
 // desktop program's dialogs and message boxes, or a script in the tests). Called on the thread
 // that runs the commands.
 class ProjectDialogs {
-  public:
+public:
     enum class FileDialogKind {
         Open,  // the file-open dialog: the chosen file must exist
         Save,  // the file-save dialog: asks before overwriting an existing file

@@ -186,10 +186,11 @@ int CProjectFile::Save() {
     header.insert(header.end(), fresh.begin() + project_layout::kOptions, fresh.end());
 
     CReplacementFile file;
-    bool written = file.Begin(path_, OwnerOnlyMode(fd_)) && LockExclusive(file.descriptor()) && file.Write(header);
+    bool written = file.Begin(path_, OwnerOnlyMode(fd_)) && LockExclusive(file.descriptor()) &&
+                   file.Write(header);
     for (size_t i = 0; written && i < tasks_.storage().size(); ++i) {
-        written = file.Write(std::span(reinterpret_cast<const uint8_t*>(&tasks_.storage()[i]),
-                                       sizeof(TaskRecord)));
+        written = file.Write(
+            std::span(reinterpret_cast<const uint8_t*>(&tasks_.storage()[i]), sizeof(TaskRecord)));
     }
     const int newFd = written ? file.Commit() : -1;
     if (newFd < 0) {
@@ -250,11 +251,16 @@ std::string ProjectErrorText(int lastError, int systemError) {
         case kErrMagic:
         case kErrSizes:
         case kErrShortHeader:
-        case kErrNone: return "The file is not a Snapgarner project.";
-        case kErrNoMemory: return "Not enough memory to read the project.";
-        case kErrWrite: return "The project file cannot be written.";
-        case kErrLocked: return "The project is open in another program.";
-        default: return "The project cannot be used.";
+        case kErrNone:
+            return "The file is not a Snapgarner project.";
+        case kErrNoMemory:
+            return "Not enough memory to read the project.";
+        case kErrWrite:
+            return "The project file cannot be written.";
+        case kErrLocked:
+            return "The project is open in another program.";
+        default:
+            return "The project cannot be used.";
     }
 }
 

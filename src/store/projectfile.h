@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/md5.h"
+#include "records/records.h"
 #include "store/idrecordlist.h"
 #include "store/picturebase.h"
-#include "records/records.h"
 
 namespace snap {
 

@@ -29,6 +29,8 @@ int CProjectFile::UpdateTask(int32_t id, const TaskRecord& record) {
     return 1;
 }
 
-const TaskRecord* CProjectFile::FindTask(int32_t id) const { return tasks_.Find(id); }
+const TaskRecord* CProjectFile::FindTask(int32_t id) const {
+    return tasks_.Find(id);
+}
 
 }  // namespace snap

@@ -49,7 +49,7 @@ struct ThumbnailHolder {
 //
 // Not locked itself: it is part of the picture database, whose store lock its callers hold.
 class CThumbnailBase {
-  public:
+public:
     CThumbnailBase() = default;
     CThumbnailBase(const CThumbnailBase&) = delete;
     CThumbnailBase& operator=(const CThumbnailBase&) = delete;
@@ -83,7 +83,7 @@ class CThumbnailBase {
     [[nodiscard]] bool available() const { return fd_ >= 0; }
     uint32_t count = 0;  // as read from the header; not used otherwise
 
-  private:
+private:
     [[nodiscard]] bool WriteHeader();
     int fd_ = -1;
     std::shared_ptr<const ThumbnailHolder> holder_;

@@ -43,14 +43,18 @@ TEST_F(HtmlParserTest, WhichTagsAndAttributesYieldLinks) {
         {R"(<a href="#top">x</a><a href="x">y</a>)", {}},
         {R"(<a href="mailto:me@example.test">mail</a>)", {}},
         {R"(<img lowsrc="s.gif" src="big.jpg">)", {"http://example.test:80/a/s.gif"}},
-        {R"(<a href="p.htm" img="i.jpg">)", {"http://example.test:80/a/p.htm", "http://example.test:80/a/i.jpg"}},
+        {R"(<a href="p.htm" img="i.jpg">)",
+         {"http://example.test:80/a/p.htm", "http://example.test:80/a/i.jpg"}},
         {"<a\thref=\"tab.htm\">tab</a>", {}},
         {"<a\nhref=\"nl.htm\">nl</a>", {"http://example.test:80/a/nl.htm"}},
         {R"(<frame src="f.htm"><area href="m.htm"><button src="b.htm">)",
-         {"http://example.test:80/a/f.htm", "http://example.test:80/a/m.htm", "http://example.test:80/a/b.htm"}},
+         {"http://example.test:80/a/f.htm", "http://example.test:80/a/m.htm",
+          "http://example.test:80/a/b.htm"}},
         {R"(<body background="bg.gif"><embed src="e.swf"><meta value="/m.jpg">)",
-         {"http://example.test:80/a/bg.gif", "http://example.test:80/a/e.swf", "http://example.test:80/m.jpg"}},
-        {R"(<iframe src="i.htm"><link href="s.css"><div><a href='q.htm'>)", {"http://example.test:80/a/q.htm"}},
+         {"http://example.test:80/a/bg.gif", "http://example.test:80/a/e.swf",
+          "http://example.test:80/m.jpg"}},
+        {R"(<iframe src="i.htm"><link href="s.css"><div><a href='q.htm'>)",
+         {"http://example.test:80/a/q.htm"}},
         {R"(<a nowrap href="n.htm">)", {}},  // a bare word joins the next attribute's name
         {R"(<a href=plain.htm title=x>)", {"http://example.test:80/a/plain.htm"}},
         {R"(<select name=s><option value="o.htm">O</select><a href="after.htm">A</a>)",
@@ -84,20 +88,23 @@ TEST_F(HtmlParserTest, DescriptionsFallBackToAltTextPageDescriptionAndTitle) {
 TEST_F(HtmlParserTest, ScriptLinksAndHandlersGoToTheScriptText) {
     Analyse(R"~(<a href="javascript:show('x.jpg')">x</a>)~");
     EXPECT_TRUE(sink.links.empty());
-    EXPECT_EQ(parser.handlerText, "<SCRIPT language=\"JavaScript\">\r\nshow('x.jpg')\r\n</SCRIPT>\r\n");
+    EXPECT_EQ(parser.handlerText,
+              "<SCRIPT language=\"JavaScript\">\r\nshow('x.jpg')\r\n</SCRIPT>\r\n");
 
     Analyse(R"~(<a onclick="return go(3)" href="p2.htm">two</a>)~");
     EXPECT_EQ(sink.urls(), Urls{"http://example.test:80/a/p2.htm"});
     EXPECT_EQ(parser.handlerText, "<SCRIPT>\r\n go(3)\r\n</SCRIPT>\r\n");
 
-    Analyse(R"~(<a href="VBScript:Window.Navigate 'v.htm'">v</a><input type=button onclick="go(1)" onclick="#">)~");
+    Analyse(
+        R"~(<a href="VBScript:Window.Navigate 'v.htm'">v</a><input type=button onclick="go(1)" onclick="#">)~");
     EXPECT_EQ(parser.handlerText,
               "<SCRIPT language=\"VBScript\">\r\nWindow.Navigate 'v.htm'\r\n</SCRIPT>\r\n"
               "<SCRIPT language=\"JavaScript\">\r\ngo(1)\r\n</SCRIPT>\r\n");
 }
 
 TEST_F(HtmlParserTest, FormsAndSelectListsAreCollectedAsPostingHtml) {
-    Analyse(R"(<form method="GET" action="s.cgi"><input name=q></form><SELECT Name=s><option>1</SELECT>)");
+    Analyse(
+        R"(<form method="GET" action="s.cgi"><input name=q></form><SELECT Name=s><option>1</SELECT>)");
     EXPECT_EQ(parser.formText,
               "\r\n<form method=\"post\" action=\"s.cgi\">\r\n<input name=q>\r\n</form>\r\n"
               "\r\n<SELECT Name=s>\r\n<option>1\r\n</select>\r\n");
@@ -106,20 +113,27 @@ TEST_F(HtmlParserTest, FormsAndSelectListsAreCollectedAsPostingHtml) {
 }
 
 TEST_F(HtmlParserTest, InlineScriptsAreCutOutAndWrapped) {
-    Analyse("<script language=\"JavaScript\">var s = '</a>'; // <a href=\"no.htm\">\n</script ><a href=\"yes.htm\">");
+    Analyse(
+        "<script language=\"JavaScript\">var s = '</a>'; // <a href=\"no.htm\">\n</script ><a "
+        "href=\"yes.htm\">");
     EXPECT_EQ(sink.urls(), Urls{"http://example.test:80/a/yes.htm"});
     EXPECT_EQ(parser.scriptText,
-              "<SCRIPT language=\"JavaScript\">\r\nvar s = '</a>'; // <a href=\"no.htm\">\n</SCRIPT>\r\n");
+              "<SCRIPT language=\"JavaScript\">\r\nvar s = '</a>'; // <a "
+              "href=\"no.htm\">\n</SCRIPT>\r\n");
     // The rewriter reads the wrapper as statements too; "href" inside the comment turns its
     // quotes into single quotes, and the text after the last line break is an empty statement.
     EXPECT_EQ(parser.scriptDocument,
-              "<SCRIPT language=\"JavaScript\">\r\nvar s = '</a>';\r\n// <a href='no.htm'>\n</SCRIPT>\r\n\r\n");
+              "<SCRIPT language=\"JavaScript\">\r\nvar s = '</a>';\r\n// <a "
+              "href='no.htm'>\n</SCRIPT>\r\n\r\n");
 }
 
 TEST_F(HtmlParserTest, ExternalScriptsAreFetchedOnceAndProgramFilesNever) {
     fetcher.scripts["http://example.test:80/a/lib.js"] = "show('a.jpg')";
-    fetcher.scripts["http://example.test:80/a/X.JS"] = "MZ\x90" "binary";
-    const std::string page = R"(<script src="lib.js"></script><SCRIPT SRC="X.JS"></SCRIPT><script src="no.vbs"></script>)";
+    fetcher.scripts["http://example.test:80/a/X.JS"] =
+        "MZ\x90"
+        "binary";
+    const std::string page =
+        R"(<script src="lib.js"></script><SCRIPT SRC="X.JS"></SCRIPT><script src="no.vbs"></script>)";
     Analyse(page);
     Analyse(page);
     EXPECT_EQ(fetcher.fetches["http://example.test:80/a/lib.js"], 1);
@@ -182,7 +196,8 @@ TEST_F(HtmlParserTest, ExternalScriptsShareOneBudgetPerPage) {
 }
 
 TEST_F(HtmlParserTest, ScriptDocumentNeedsScriptsAndTwentyCharacters) {
-    const std::string page = R"(<form action="f.cgi"><input name=q></form><script>go('x.htm')</script>)";
+    const std::string page =
+        R"(<form action="f.cgi"><input name=q></form><script>go('x.htm')</script>)";
     ASSERT_EQ(parser.Analyse(page, "http://example.test/", "", 1, 0, false), 1);
     EXPECT_EQ(parser.scriptDocument, "");
     ASSERT_EQ(parser.Analyse(page, "http://example.test/", "", 1, 0, true), 1);
@@ -231,24 +246,29 @@ TEST(HtmlParserFixture, GalleryPageYieldsItsLinksInPageOrder) {
     // would be read as one statement with it.
     fetcher.scripts["http://example.test:80/cats/js/gallery.js"] = "\nlocation = 'from-js.htm';";
     CHtmlParser parser(sink, &fetcher);
-    ASSERT_EQ(parser.Analyse(page, "http://example.test/cats/index.htm", "Cats of the week", 3, 0, true), 1);
+    ASSERT_EQ(
+        parser.Analyse(page, "http://example.test/cats/index.htm", "Cats of the week", 3, 0, true),
+        1);
 
     EXPECT_EQ(parser.title, "Cat Gallery");
     const std::string base = "http://example.test:80/cats/";
     EXPECT_EQ(sink.urls(), (Urls{base + "img/bg.gif", base + "page2.htm", base + "tabby.htm",
-                                 base + "thumbs/tabby.gif", base + "thumbs/low.gif", base + "map.htm",
-                                 base + "frame.htm", base + "after-select.htm"}));
+                                 base + "thumbs/tabby.gif", base + "thumbs/low.gif",
+                                 base + "map.htm", base + "frame.htm", base + "after-select.htm"}));
     std::vector<std::string> descriptions;
     for (const LinkItem& link : sink.links) descriptions.push_back(link.description);
     // The text after the body tag runs to the next '<' that is not inside a comment.
-    EXPECT_EQ(descriptions, (std::vector<std::string>{"<!-- <a href=\"commented.htm\">old</a> -->", "Next page", "Cats of the week",
-                                                      "Tabby cat", "Cats of the week", "Cats of the week",
-                                                      "Cats of the week", "After the list"}));
+    EXPECT_EQ(descriptions,
+              (std::vector<std::string>{"<!-- <a href=\"commented.htm\">old</a> -->", "Next page",
+                                        "Cats of the week", "Tabby cat", "Cats of the week",
+                                        "Cats of the week", "Cats of the week", "After the list"}));
     EXPECT_EQ(fetcher.fetches.size(), 1u);
-    EXPECT_NE(parser.scriptDocument.find("<form method=\"post\" action=\"search.cgi\">"), std::string::npos);
-    EXPECT_NE(parser.scriptDocument.find("inside-form.htm"), std::string::npos);
-    EXPECT_NE(parser.scriptDocument.find("<select name=\"jump\" onchange=\"location.href=this.value\">"),
+    EXPECT_NE(parser.scriptDocument.find("<form method=\"post\" action=\"search.cgi\">"),
               std::string::npos);
+    EXPECT_NE(parser.scriptDocument.find("inside-form.htm"), std::string::npos);
+    EXPECT_NE(
+        parser.scriptDocument.find("<select name=\"jump\" onchange=\"location.href=this.value\">"),
+        std::string::npos);
     EXPECT_NE(parser.scriptDocument.find("document.writeln(\"<a href=\"+ 'from-js.htm'+\"></a>\")"),
               std::string::npos);
     EXPECT_NE(parser.scriptDocument.find("document.writeln(\"<a href=\"+'big/' + p+\"></a>\")"),

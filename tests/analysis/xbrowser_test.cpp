@@ -195,9 +195,9 @@ TEST(XBrowser, PagesDoNotSeeEachOthersBuiltIns) {
         "var o = JSON.parse('{\"u\":\"json' + Math.max(1, 2) + '.htm\"}'); location.href = o.u;"
         "document.writeln('<a href=' + 'w.htm' + '>' + 'W'.toLowerCase() + '</a>');"
         "</script>";
-    const std::vector<Record> expected = {Nav("pushed.htm"), Nav("b.htm"),  Nav("iter.htm"),
-                                          Nav("json2.htm"),  {"A", "w.htm", "w", ""},
-                                          Nav("o1.htm"),     Nav("o2.htm")};
+    const std::vector<Record> expected = {
+        Nav("pushed.htm"),       Nav("b.htm"),  Nav("iter.htm"), Nav("json2.htm"),
+        {"A", "w.htm", "w", ""}, Nav("o1.htm"), Nav("o2.htm")};
     struct Tampering {
         const char* name;
         std::string script;

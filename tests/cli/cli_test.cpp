@@ -32,7 +32,9 @@ TEST_F(CliTest, NewProjectThenTasksRoundTripThroughTheFile) {
                   "--site-password", "hunter2"})
                   .out,
               "1\n");
-    EXPECT_EQ(Ok({"task", "add", project, "--url", "http://example.test/dogs/", "--name", "Dogs"}).out, "2\n");
+    EXPECT_EQ(
+        Ok({"task", "add", project, "--url", "http://example.test/dogs/", "--name", "Dogs"}).out,
+        "2\n");
     Ok({"task", "rename", project, "1", "Tabby"});
     Ok({"task", "disable", project, "2"});
     Ok({"task", "set", project, "0", "--scripts", "0"});  // the project defaults
@@ -82,7 +84,10 @@ TEST_F(CliTest, ProtectedProjectOpensOnlyWithItsPassword) {
     const CliResult wrong = Run({"info", project, "--password", "nope"});
     EXPECT_EQ(wrong.status, 1);
     EXPECT_EQ(wrong.err, "Invalidate Password\n");
-    EXPECT_EQ(Ok({"info", project, "--password", "s3cret", "--json"}).json()["passwordProtected"].toBool(), true);
+    EXPECT_EQ(Ok({"info", project, "--password", "s3cret", "--json"})
+                  .json()["passwordProtected"]
+                  .toBool(),
+              true);
     EXPECT_EQ(Run({"task", "list", project, "--password", "nope"}).status, 1);
 
     Ok({"set-password", project, "--password", "s3cret", "--new-password", ""});
@@ -114,7 +119,8 @@ TEST_F(CliTest, ProfilesAreKeptInTheHomeFolderAndGuardedWhileInUse) {
     EXPECT_EQ(std::filesystem::file_size(home.File("Snapgarner.prf")), 4u + 3 * 124);
 
     Ok({"new", project});
-    Ok({"task", "add", project, "--url", "http://example.test/", "--name", "Cats", "--profile", "1"});
+    Ok({"task", "add", project, "--url", "http://example.test/", "--name", "Cats", "--profile",
+        "1"});
     const CliResult used = Run({"profile", "remove", "1", "--project", project});
     EXPECT_EQ(used.status, 1);
     EXPECT_EQ(used.err, "Sorry,can't remove this profile,the task 'Cats' is using it.\n");
@@ -150,7 +156,7 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwo) {
         {},
         {"frobnicate"},
         {"new"},
-        {"task", "add", project},                                  // no --url
+        {"task", "add", project},  // no --url
         {"task", "add", project, "--url", "http://x/", "--page-scope", "4"},
         {"task", "add", project, "--url", "http://x/", "--levels", "abc"},
         {"task", "set", project, "1", "--bogus", "1"},
@@ -193,9 +199,10 @@ namespace {
 
 TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
     test::TempDir home;
-    const CliResult result = RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url",
-                                           "http://example.test/cats/index.htm", "--level", "1",
-                                           "--task", "4", "--description", "Cats of the week", "--json"});
+    const CliResult result =
+        RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url",
+                      "http://example.test/cats/index.htm", "--level", "1", "--task", "4",
+                      "--description", "Cats of the week", "--json"});
     ASSERT_EQ(result.status, 0) << result.err;
     const QJsonObject json = result.json().object();
     EXPECT_EQ(json["title"].toString(), "Cat Gallery");
@@ -238,8 +245,8 @@ TEST(LinksCli, ThePagesAddressIsAnalysedWithoutItsAccount) {
     const std::string html =
         "<a href=\"a.htm\">a</a><script>document.write('<a href=\"b.htm\">b</a>');</script>";
     test::WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
-    const CliResult result =
-        RunCli(home, {"links", page, "--url", "http://anna:s3cret@example.test/page.htm", "--json"});
+    const CliResult result = RunCli(
+        home, {"links", page, "--url", "http://anna:s3cret@example.test/page.htm", "--json"});
     ASSERT_EQ(result.status, 0) << result.err;
     const QJsonArray links = result.json()["links"].toArray();
     ASSERT_EQ(links.size(), 2) << result.out;

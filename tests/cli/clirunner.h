@@ -22,7 +22,9 @@ struct CliResult {
     int status = -1;
     std::string out;
     std::string err;
-    [[nodiscard]] QJsonDocument json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)); }
+    [[nodiscard]] QJsonDocument json() const {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(out));
+    }
 };
 
 inline std::string Quote(const std::string& word) {

@@ -48,10 +48,11 @@ protected:
 
     // Starts the tool in the background; its output goes to files in the work folder.
     pid_t Spawn(const std::vector<std::string>& words, const SpawnOptions& options = {}) {
-        std::string command = "exec env SNAPGARNER_HOME=" + Quote(home.path().string()) + " " +
-                              SNAPGARNER_CLI;
+        std::string command =
+            "exec env SNAPGARNER_HOME=" + Quote(home.path().string()) + " " + SNAPGARNER_CLI;
         for (const std::string& w : words) command += " " + Quote(w);
-        command += " >" + Quote(work.File("out.txt")) + " 2>" + Quote(work.File("err.txt")) + " </dev/null";
+        command += " >" + Quote(work.File("out.txt")) + " 2>" + Quote(work.File("err.txt")) +
+                   " </dev/null";
         const pid_t pid = ::fork();
         if (pid == 0) {  // only calls that are safe in the child of a threaded process
             const rlimit limit{options.largestFile, options.largestFile};
@@ -100,7 +101,8 @@ protected:
     std::map<std::string, uintmax_t> PictureFiles() const {
         std::map<std::string, uintmax_t> files;
         for (const auto& entry : fs::recursive_directory_iterator(work.File("Site.files"))) {
-            if (entry.is_regular_file() && entry.path().parent_path().filename().string().size() == 1) {
+            if (entry.is_regular_file() &&
+                entry.path().parent_path().filename().string().size() == 1) {
                 files[entry.path().filename().string()] = entry.file_size();
             }
         }
@@ -199,7 +201,9 @@ TEST_F(CrawlCliTest, AKilledCrawlLeavesAProjectThatReopensAndARestartCompletes) 
     for (const auto& picture : before) {
         const QJsonObject row = picture.toObject();
         const int id = row["pictureId"].toInt();
-        EXPECT_EQ(Run({"thumbnail-of", project, std::to_string(id), "--out", work.File("t.jpg")}).status, 0)
+        EXPECT_EQ(
+            Run({"thumbnail-of", project, std::to_string(id), "--out", work.File("t.jpg")}).status,
+            0)
             << id;
     }
     const CliResult restarted = Run({"crawl", project, "--delay", "0", "--restart", "--json"});
@@ -221,17 +225,16 @@ TEST_F(CrawlCliTest, AKilledCrawlLeavesAProjectThatReopensAndARestartCompletes) 
 TEST_F(CrawlCliTest, APausedCrawlResumesFromItsProjectWhateverTheCurrentFolder) {
     BuildSite(20, 200);
     TempDir elsewhere;
-    const pid_t pid = Spawn({"crawl", project, "--delay", "0", "--threads", "2"},
-                            {elsewhere.path().string()});
+    const pid_t pid =
+        Spawn({"crawl", project, "--delay", "0", "--threads", "2"}, {elsewhere.path().string()});
     WaitForRecords(3);
     ::kill(pid, SIGINT);
     ASSERT_EQ(WaitExit(pid), 3);
     const auto m02 = ReadBytes(work.File("Site.files/Pause.m02"));
     std::set<std::string> paused;
     for (size_t at = 4; at + pause_file::kRecordSize <= m02.size(); at += pause_file::kRecordSize) {
-        paused.insert(pause_file::DecodeLink(
-                          std::span<const uint8_t, pause_file::kRecordSize>(m02.data() + at,
-                                                                            pause_file::kRecordSize))
+        paused.insert(pause_file::DecodeLink(std::span<const uint8_t, pause_file::kRecordSize>(
+                                                 m02.data() + at, pause_file::kRecordSize))
                           .url);
     }
     EXPECT_EQ(static_cast<int64_t>(paused.size()) + RecordsOnDisk(), 20);
@@ -248,8 +251,8 @@ TEST_F(CrawlCliTest, APausedCrawlResumesFromItsProjectWhateverTheCurrentFolder) 
     stray.referrer = site.Url("/index.html");
     std::vector<uint8_t> strayQueue(4 + pause_file::kRecordSize, 0);
     strayQueue[0] = 1;
-    pause_file::EncodeLink(stray, std::span<uint8_t, pause_file::kRecordSize>(strayQueue.data() + 4,
-                                                                             pause_file::kRecordSize));
+    pause_file::EncodeLink(stray, std::span<uint8_t, pause_file::kRecordSize>(
+                                      strayQueue.data() + 4, pause_file::kRecordSize));
     WriteBytes(elsewhere.File("Pause.m02"), strayQueue);
     WriteBytes(elsewhere.File("Pause.m01"), {});
 
@@ -333,7 +336,8 @@ TEST_F(CrawlCliTest, AFileSizeLimitFailsThePictureThatPassesIt) {
 
     SpawnOptions limited;
     limited.largestFile = 200000;
-    const pid_t pid = Spawn({"crawl", project, "--delay", "0", "--min-pause", "0", "--json"}, limited);
+    const pid_t pid =
+        Spawn({"crawl", project, "--delay", "0", "--min-pause", "0", "--json"}, limited);
     ASSERT_EQ(WaitExit(pid), 0);
     const QJsonObject counters = SpawnedJson();
     EXPECT_EQ(counters["picturesDownloaded"].toInt(), 3);
@@ -343,7 +347,8 @@ TEST_F(CrawlCliTest, AFileSizeLimitFailsThePictureThatPassesIt) {
     EXPECT_EQ(files.size(), 3u);
     EXPECT_EQ(PartialFiles(files), 0u);
     const auto log = ReadBytes(work.File("Site.files/Project.log"));
-    EXPECT_NE(std::string(log.begin(), log.end()).find("Can't write local file"), std::string::npos);
+    EXPECT_NE(std::string(log.begin(), log.end()).find("Can't write local file"),
+              std::string::npos);
 }
 
 // A start address that is itself a picture is fetched, recorded, and counted as the page it

@@ -15,7 +15,7 @@ using test::CliResult;
 using test::RunCli;
 
 class PicturesCliTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(Run({"new", project}).status, 0);
         // Five pictures in tasks 1 and 2, with files in the project folder. Widths make the
@@ -162,7 +162,9 @@ TEST_F(PicturesCliTest, WritesTheStoredThumbnail) {
 // (ESC ] 0) or clipboard (ESC ] 52), or start any other control sequence (the C1 byte 0x9B).
 // An account written into a start address is never shown either.
 TEST_F(PicturesCliTest, RecordTextsArePrintedWithoutTerminalCommandsOrAccounts) {
-    const std::string notes = "\x1b]0;owned\x07 \x1b]52;c;b3duZWQ=\x07 \x9b" "2J\x7f\n";
+    const std::string notes =
+        "\x1b]0;owned\x07 \x1b]52;c;b3duZWQ=\x07 \x9b"
+        "2J\x7f\n";
     {
         CProjectFile file;
         ASSERT_EQ(file.Open(project, {}), 1);
@@ -179,11 +181,14 @@ TEST_F(PicturesCliTest, RecordTextsArePrintedWithoutTerminalCommandsOrAccounts) 
         "--site-user", "bob", "--site-password", "hush"});
 
     const std::vector<std::vector<std::string>> commands = {
-        {"pictures", project},        {"pictures", project, "--json"},
-        {"picture", project, "6"},    {"picture", project, "6", "--json"},
+        {"pictures", project},
+        {"pictures", project, "--json"},
+        {"picture", project, "6"},
+        {"picture", project, "6", "--json"},
         {"search", project, "--notes", "owned"},
         {"search", project, "--notes", "owned", "--json"},
-        {"task", "list", project},    {"task", "list", project, "--json"},
+        {"task", "list", project},
+        {"task", "list", project, "--json"},
     };
     for (const auto& words : commands) {
         const CliResult r = Ok(words);
@@ -201,7 +206,8 @@ TEST_F(PicturesCliTest, RecordTextsArePrintedWithoutTerminalCommandsOrAccounts) 
             // The document still carries the text itself.
             EXPECT_NE(r.out.find("\\u001b]0;owned\\u0007"), std::string::npos) << r.out;
         } else {
-            EXPECT_NE(r.out.find("notes: \\x1B]0;owned\\x07 \\x1B]52;c;b3duZWQ=\\x07 \\u009B2J\\x7F\\x0A"),
+            EXPECT_NE(r.out.find(
+                          "notes: \\x1B]0;owned\\x07 \\x1B]52;c;b3duZWQ=\\x07 \\u009B2J\\x7F\\x0A"),
                       std::string::npos)
                 << what << ": " << r.out;
             EXPECT_NE(r.out.find("url: http://example.test/gallery.html"), std::string::npos)

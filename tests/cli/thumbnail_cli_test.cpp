@@ -13,7 +13,7 @@ using test::CliResult;
 using test::RunCli;
 
 class ThumbnailCliTest : public test::CliTestBase {
-  protected:
+protected:
     // A 1600 x 1200 bitmap file.
     std::string Picture() {
         const std::string path = work.File("wide.bmp");

@@ -38,12 +38,18 @@ TEST(Md5, MatchesRfc1321TestSuite) {
 
 TEST(Base64, MatchesRfc4648Vectors) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [text, encoded] : cases) {
-        EXPECT_EQ(Base64Encode(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
-                  encoded);
+        EXPECT_EQ(
+            Base64Encode(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
+            encoded);
     }
     const uint8_t high[] = {0xfb, 0xff};  // uses the '+' and '/' of the standard alphabet
     EXPECT_EQ(Base64Encode(high), "+/8=");
@@ -53,7 +59,8 @@ TEST(LittleEndian, StoresAndLoadsAtOffsets) {
     std::vector<uint8_t> bytes(10, 0xAA);
     StoreLE<int32_t>(bytes, 1, -2);
     StoreLE<uint16_t>(bytes, 5, 0x1234);
-    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xAA, 0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0xAA, 0xAA, 0xAA}));
+    EXPECT_EQ(bytes,
+              (std::vector<uint8_t>{0xAA, 0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0xAA, 0xAA, 0xAA}));
     EXPECT_EQ(LoadLE<int32_t>(bytes, 1), -2);
     EXPECT_EQ(LoadLE<uint32_t>(bytes, 1), 0xFFFFFFFEu);
     EXPECT_EQ(LoadLE<int16_t>(bytes, 5), 0x1234);
@@ -82,13 +89,14 @@ TEST(DisplayText, KeepsUtf8AndReadsOtherBytesAsLatin1) {
     EXPECT_EQ(DisplayText("plain"), "plain");
     EXPECT_EQ(DisplayText("caf\xC3\xA9"), "caf\xC3\xA9");
     EXPECT_EQ(DisplayText("caf\xE9"), "caf\xC3\xA9");
-    EXPECT_EQ(DisplayText("\xC3"), "\xC3\x83");                  // cut sequence
-    EXPECT_EQ(DisplayText("\xC0\xAF"), "\xC3\x80\xC2\xAF");     // overlong form
+    EXPECT_EQ(DisplayText("\xC3"), "\xC3\x83");                          // cut sequence
+    EXPECT_EQ(DisplayText("\xC0\xAF"), "\xC3\x80\xC2\xAF");              // overlong form
     EXPECT_EQ(DisplayText("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80");  // surrogate
 }
 
 TEST(DisplayText, TerminalCommandsBecomeVisibleEscapes) {
-    EXPECT_EQ(WithVisibleControls("plain caf\xC3\xA9 \xE2\x82\xAC"), "plain caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(WithVisibleControls("plain caf\xC3\xA9 \xE2\x82\xAC"),
+              "plain caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(WithVisibleControls("\x1b]0;title\x07"), "\\x1B]0;title\\x07");
     EXPECT_EQ(WithVisibleControls(std::string("a\0b\tc\nd\x7f", 8)), "a\\x00b\\x09c\\x0Ad\\x7F");
     // The C1 controls U+0080 to U+009F; U+00A0 is a character.

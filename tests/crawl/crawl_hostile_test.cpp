@@ -44,7 +44,8 @@ TEST_F(CrawlHostileTest, LinksPlantedInTheProjectFolderLeadNothingOutOfIt) {
     EXPECT_FALSE(fs::is_symlink(log));
     // The picture could not be saved in its folder: it is logged, not recorded.
     EXPECT_TRUE(RecordedNames().empty());
-    EXPECT_EQ(LogRows(), std::vector<std::string>{site.Url("/pics/a.jpg") + ",Can't create local file"});
+    EXPECT_EQ(LogRows(),
+              std::vector<std::string>{site.Url("/pics/a.jpg") + ",Can't create local file"});
 }
 
 // Completed with "http://", "javascript:x@host:port/a.jpg" would be fetched from that host with
@@ -57,11 +58,17 @@ TEST_F(CrawlHostileTest, AddressesOfOtherSchemesReachNoSite) {
     });
     ASSERT_TRUE(other.Start());
     const std::string hostPort = "127.0.0.1:" + std::to_string(other.port());
-    site.Page("/index.html", "<a href=\"javascript:x@" + hostPort + "/script.jpg\">j</a>"
-                             "<a href=\"mailto:x@" + hostPort + "/mail.jpg\">m</a>"
-                             "<a href=\"data:x@" + hostPort + "/data.jpg\">d</a>"
-                             "<a href=\"go.htm\">go</a>"
-                             "<a href=\"" + other.Url("/plain.jpg") + "\">plain</a>");
+    site.Page("/index.html", "<a href=\"javascript:x@" + hostPort +
+                                 "/script.jpg\">j</a>"
+                                 "<a href=\"mailto:x@" +
+                                 hostPort +
+                                 "/mail.jpg\">m</a>"
+                                 "<a href=\"data:x@" +
+                                 hostPort +
+                                 "/data.jpg\">d</a>"
+                                 "<a href=\"go.htm\">go</a>"
+                                 "<a href=\"" +
+                                 other.Url("/plain.jpg") + "\">plain</a>");
     site.Redirect("/go.htm", "javascript:x@" + hostPort + "/moved.jpg");
     ASSERT_TRUE(site.Start());
     AddTask(site.Url("/index.html"));

@@ -29,18 +29,24 @@ protected:
     // that asks every visitor for an account.
     void SetUp() override {
         CrawlFixture::SetUp();
-        other.server().Get(".*", [](const httplib::Request&, httplib::Response& res) {
-            AskForAnAccount(res);
-        });
+        other.server().Get(
+            ".*", [](const httplib::Request&, httplib::Response& res) { AskForAnAccount(res); });
         ASSERT_TRUE(other.Start());
-        const std::string index = "<a href=\"pic.jpg\">own</a><a href=\"missing.jpg\">gone</a>"
-                                  "<a href=\"" + other.Url("/secret.jpg") + "\">other</a>"
-                                  "<a href=\"" + other.Url("/page.htm") + "\">page</a>"
-                                  "<a href=\"away.htm\">away</a>";
-        own.server().Get("/index.html", [index](const httplib::Request& req, httplib::Response& res) {
-            if (req.get_header_value("Authorization") != kAccount) return AskForAnAccount(res);
-            res.set_content(index, "text/html");
-        });
+        const std::string index =
+            "<a href=\"pic.jpg\">own</a><a href=\"missing.jpg\">gone</a>"
+            "<a href=\"" +
+            other.Url("/secret.jpg") +
+            "\">other</a>"
+            "<a href=\"" +
+            other.Url("/page.htm") +
+            "\">page</a>"
+            "<a href=\"away.htm\">away</a>";
+        own.server().Get("/index.html",
+                         [index](const httplib::Request& req, httplib::Response& res) {
+                             if (req.get_header_value("Authorization") != kAccount)
+                                 return AskForAnAccount(res);
+                             res.set_content(index, "text/html");
+                         });
         const std::vector<uint8_t> picture = TestJpeg(120, 90, 1);
         own.server().Get("/pic.jpg", [picture](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(picture.begin(), picture.end()), "image/jpeg");

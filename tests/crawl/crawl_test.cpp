@@ -32,7 +32,8 @@ protected:
         site.Page("/g3.html", "<a href=\"pics/c.jpg\">c</a>");
         site.Page("/g4.html", "<img src=\"pics/d.jpg\">");
         site.Redirect("/moved.html", "/g4.html");
-        site.Page("/huge.html", "<html>" + std::string(300000, ' ') + "<a href=\"pics/e.jpg\">e</a></html>");
+        site.Page("/huge.html",
+                  "<html>" + std::string(300000, ' ') + "<a href=\"pics/e.jpg\">e</a></html>");
         const auto a = TestJpeg(200, 150, 1);
         site.Picture("/pics/a.jpg", a);
         site.Picture("/copies/a-again.jpg", a);
@@ -73,8 +74,9 @@ TEST_F(CrawlTest, HarvestsEveryLinkedPictureOnceWithRecordAndThumbnail) {
     EXPECT_EQ(lastStats.connections, 0);
     const auto log = LogRows();
     EXPECT_EQ(log.size(), 2u);
-    EXPECT_NE(std::find(log.begin(), log.end(), site.Url("/pics/missing.jpg") + ",404:Object not found"),
-              log.end());
+    EXPECT_NE(
+        std::find(log.begin(), log.end(), site.Url("/pics/missing.jpg") + ",404:Object not found"),
+        log.end());
     EXPECT_EQ(site.Hits("/pics/a.jpg"), 1);
     EXPECT_EQ(site.Hits("/g4.html"), 1);
     EXPECT_EQ(site.Hits("/huge.html"), 1);  // logged at once, not retried
@@ -90,9 +92,9 @@ TEST_F(CrawlTest, TaskRulesDecideWhatIsFetched) {
     const Case cases[] = {
         {"this page only", [](TaskRecord& t) { t.options.levels = 0; }, {"small.jpg"}},
         // Pictures found on a page of the last level are still taken.
-        {"one level", [](TaskRecord& t) { t.options.levels = 1; },
-         {"small.jpg", "a.jpg"}},
-        {"pictures under pics only", [](TaskRecord& t) { SetText(t.options.pictureInclude, "pics/"); },
+        {"one level", [](TaskRecord& t) { t.options.levels = 1; }, {"small.jpg", "a.jpg"}},
+        {"pictures under pics only",
+         [](TaskRecord& t) { SetText(t.options.pictureInclude, "pics/"); },
          {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}},
     };
     BuildGallery();
@@ -105,7 +107,8 @@ TEST_F(CrawlTest, TaskRulesDecideWhatIsFetched) {
         ASSERT_EQ(Crawl(), MonitorState::Running);
         // a.jpg and its copy are one picture: whichever arrives first is recorded.
         Names names;
-        for (const std::string& name : RecordedNames()) names.insert(name == "a-again.jpg" ? "a.jpg" : name);
+        for (const std::string& name : RecordedNames())
+            names.insert(name == "a-again.jpg" ? "a.jpg" : name);
         EXPECT_EQ(names, c.expected);
     }
 }
@@ -152,11 +155,15 @@ TEST_F(CrawlTest, SequenceSearchFollowsANumberedSeriesSilently) {
 }
 
 TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {
-    site.Page("/index.html",
-              "<a href=\"javascript:void(0)\" onclick=\"window.open('pop/a.jpg','w');return false;\">a</a>"
-              "<form name=\"f\"><select name=\"s\" onchange=\"location=this.options[this.selectedIndex].value\">"
-              "<option value=\"one.html\">one</option><option value=\"two.html\">two</option></select></form>"
-              "<script>var n = 3; document.write('<a href=\"pic' + n + '.jpg\">three</a>');</script>");
+    site.Page(
+        "/index.html",
+        "<a href=\"javascript:void(0)\" onclick=\"window.open('pop/a.jpg','w');return "
+        "false;\">a</a>"
+        "<form name=\"f\"><select name=\"s\" "
+        "onchange=\"location=this.options[this.selectedIndex].value\">"
+        "<option value=\"one.html\">one</option><option "
+        "value=\"two.html\">two</option></select></form>"
+        "<script>var n = 3; document.write('<a href=\"pic' + n + '.jpg\">three</a>');</script>");
     site.Page("/one.html", "<img src=\"b.jpg\">");
     site.Page("/two.html", "<img src=\"c.jpg\">");
     site.Picture("/pop/a.jpg", TestJpeg(100, 80, 40));
@@ -231,7 +238,8 @@ TEST_F(CrawlTest, UnreachableStartAddressIsTriedRetryTimesAndLoggedOnce) {
     settings.retries = 3;
     AddTask("http://127.0.0.1:9/index.html");  // the discard port: nothing listens
     ASSERT_EQ(Crawl(), MonitorState::Running);
-    EXPECT_EQ(LogRows(), std::vector<std::string>{"http://127.0.0.1:9/index.html,Can't connect to the server"});
+    EXPECT_EQ(LogRows(), std::vector<std::string>{
+                             "http://127.0.0.1:9/index.html,Can't connect to the server"});
     EXPECT_EQ(lastStats.pagesFailed, 1);
     EXPECT_EQ(messages, std::vector<std::string>{"Download Completed."});
 }
@@ -239,8 +247,9 @@ TEST_F(CrawlTest, UnreachableStartAddressIsTriedRetryTimesAndLoggedOnce) {
 TEST_F(CrawlTest, NoEnabledTaskStartsNothing) {
     AddTask("http://127.0.0.1:9/", [](TaskRecord& t) { t.disabled = 1; });
     EXPECT_EQ(Crawl(), MonitorState::Idle);
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "There are no enabled tasks in this project,please new or enable a task first."});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "There are no enabled tasks in this project,please new or enable a task first."});
 }
 
 // Pictures of which no thumbnail can be made (a PNG that cannot be decoded, any video) are
@@ -248,12 +257,14 @@ TEST_F(CrawlTest, NoEnabledTaskStartsNothing) {
 TEST_F(CrawlTest, PicturesWithoutAThumbnailAreRecordedWithoutOne) {
     std::vector<uint8_t> png = MakePng(60000, 60000, 8, 2);
     png.resize(40000, 0x5A);  // no image data follows the header
-    const std::string aviText = std::string("RIFF\x10\0\0\0AVI LIST", 16) + std::string(20000, '\0');
+    const std::string aviText =
+        std::string("RIFF\x10\0\0\0AVI LIST", 16) + std::string(20000, '\0');
     const std::vector<uint8_t> avi(aviText.begin(), aviText.end());
     site.Picture("/huge.png", png, "image/png");
     site.Picture("/clip", avi, "video/x-msvideo");  // known by its content: ".avi" is not followed
     site.Picture("/fine.jpg", TestJpeg(120, 90, 60));
-    site.Page("/index.html", "<a href=\"huge.png\">p</a><a href=\"clip\">v</a><a href=\"fine.jpg\">j</a>");
+    site.Page("/index.html",
+              "<a href=\"huge.png\">p</a><a href=\"clip\">v</a><a href=\"fine.jpg\">j</a>");
     ASSERT_TRUE(site.Start());
     ProfileRecord withVideo = DefaultProfile();
     withVideo.id = 1;
@@ -287,7 +298,8 @@ TEST_F(CrawlTest, PicturesWithoutAThumbnailAreRecordedWithoutOne) {
 TEST_F(CrawlTest, APictureCounterWithNoIdLeftStartsNothing) {
     BuildGallery();
     AddTask(site.Url("/index.html"));
-    project.pictures.pictureCount = std::numeric_limits<int32_t>::max();  // as a damaged file holds it
+    project.pictures.pictureCount =
+        std::numeric_limits<int32_t>::max();  // as a damaged file holds it
     EXPECT_EQ(Crawl(), MonitorState::Idle);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("no picture id left"), std::string::npos) << messages[0];
@@ -343,7 +355,8 @@ TEST_F(SlowSiteTest, PauseThenResumeLosesNothingAndStoresNothingTwice) {
     // exactly the paused links are fetched, once each.
     EXPECT_EQ(site.Hits("/index.html"), 1);
     for (const auto& [path, hits] : hitsBefore) {
-        const bool wasPaused = std::find(paused.begin(), paused.end(), site.Url(path)) != paused.end();
+        const bool wasPaused =
+            std::find(paused.begin(), paused.end(), site.Url(path)) != paused.end();
         EXPECT_EQ(site.Hits(path) - hits, wasPaused ? 1 : 0) << path;
     }
     EXPECT_EQ(lastStats.picturesDuplicate, 0);
@@ -381,14 +394,16 @@ TEST_F(SlowSiteTest, LowDiskSpacePausesWithItsMessage) {
         monitor.availableSpace = [](const std::string&) -> uint64_t { return 10u << 20; };
     };
     ASSERT_EQ(Crawl(nullptr, tenMegabytes), MonitorState::Pausing);
-    EXPECT_EQ(messages, std::vector<std::string>{"Disk space less than the limit,download Paused."});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Disk space less than the limit,download Paused."});
 }
 
 TEST_F(SlowSiteTest, FiftyWorkersOnASlowServerStopSoonAfterAPause) {
     settings.threads = 80;  // more than the crawl allows
     BuildSlowSite(120, 20000);
     std::chrono::steady_clock::time_point pausedAt;
-    auto pauseAfterTwoSeconds = [&, start = std::chrono::steady_clock::now()](CCrawlMonitor& monitor) {
+    auto pauseAfterTwoSeconds = [&,
+                                 start = std::chrono::steady_clock::now()](CCrawlMonitor& monitor) {
         if (monitor.state() == MonitorState::Running &&
             std::chrono::steady_clock::now() - start > std::chrono::seconds(2)) {
             pausedAt = std::chrono::steady_clock::now();

@@ -82,10 +82,10 @@ MonitorState CrawlFixture::Crawl(const std::function<void(CCrawlMonitor&)>& duri
     while (!front.ended) std::this_thread::sleep_for(milliseconds(20));
     monitor.HandleCrawlEnded();
     using Counter = std::atomic<int32_t> CrawlStats::*;
-    for (Counter counter : {&CrawlStats::pagesDownloaded, &CrawlStats::pagesFailed,
-                          &CrawlStats::picturesDownloaded, &CrawlStats::picturesFailed,
-                          &CrawlStats::picturesFiltered, &CrawlStats::picturesDuplicate,
-                            &CrawlStats::connections}) {
+    for (Counter counter :
+         {&CrawlStats::pagesDownloaded, &CrawlStats::pagesFailed, &CrawlStats::picturesDownloaded,
+          &CrawlStats::picturesFailed, &CrawlStats::picturesFiltered,
+          &CrawlStats::picturesDuplicate, &CrawlStats::connections}) {
         (lastStats.*counter).store((monitor.stats.*counter).load());
     }
     messages = front.messages;
@@ -121,8 +121,8 @@ std::vector<std::string> CrawlFixture::PausedLinks() const {
     std::vector<std::string> links;
     const std::vector<uint8_t> m02 = ReadBytes(PauseBase() + ".m02");
     for (size_t at = 4; at + pause_file::kRecordSize <= m02.size(); at += pause_file::kRecordSize) {
-        const auto record = std::span<const uint8_t, pause_file::kRecordSize>(m02.data() + at,
-                                                                           pause_file::kRecordSize);
+        const auto record = std::span<const uint8_t, pause_file::kRecordSize>(
+            m02.data() + at, pause_file::kRecordSize);
         links.push_back(pause_file::DecodeLink(record).url);
     }
     return links;

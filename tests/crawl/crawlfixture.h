@@ -40,7 +40,9 @@ public:
     void ControlThreadEnded() override { ended = true; }
     void PauseRequested() override { pauseRequested = true; }
     void CrawlEnded(MonitorState how) override { endedHow = how; }
-    SaveResult SaveProject() override { return project_.Save() ? SaveResult::Saved : SaveResult::Failed; }
+    SaveResult SaveProject() override {
+        return project_.Save() ? SaveResult::Saved : SaveResult::Failed;
+    }
     bool ResumePausedCrawl() override { return resume; }
     CPauseLoad& PauseLoading() override { return *this; }
     void SetTotal(int64_t) override {}

@@ -23,7 +23,8 @@ std::string MaskTimes(std::string text) {
         if (start + 16 >= text.size() || text[start + 16] != '"') continue;
         const std::string value = text.substr(start, 16);
         bool shaped = value[4] == '-' && value[7] == '-' && value[10] == ' ' && value[13] == ':';
-        for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) shaped = shaped && std::isdigit(static_cast<unsigned char>(value[i]));
+        for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15})
+            shaped = shaped && std::isdigit(static_cast<unsigned char>(value[i]));
         if (shaped) text.replace(start, 16, "TIME");
     }
     return text;
@@ -52,11 +53,14 @@ TEST_F(ErrorLogTest, RowsAreQuotedAndStartWithALineBreak) {
     log.CloseLog();
     EXPECT_EQ(log.LogError(test::Link("http://example.test/late.jpg"), 404), 0);
 
-    EXPECT_EQ(MaskTimes(ReadText(path)),
-              "URL,Type,Time,Error,Level,Referrer"
-              "\r\n\"http://example.test/photo.jpg?size=2\",\"JPG\",\"TIME\",\"404:Object not found\",\"2\",\"R\""
-              "\r\n\"http://example.test/dir/\",\"\",\"TIME\",\"Can't connect to the server\",\"0\",\"\""
-              "\r\n\"http://example.test/a\"\"b.gif\",\"GIF\",\"TIME\",\"Download timeout\",\"1\",\"say \"\"hi\"\"\"");
+    EXPECT_EQ(
+        MaskTimes(ReadText(path)),
+        "URL,Type,Time,Error,Level,Referrer"
+        "\r\n\"http://example.test/photo.jpg?size=2\",\"JPG\",\"TIME\",\"404:Object not "
+        "found\",\"2\",\"R\""
+        "\r\n\"http://example.test/dir/\",\"\",\"TIME\",\"Can't connect to the server\",\"0\",\"\""
+        "\r\n\"http://example.test/a\"\"b.gif\",\"GIF\",\"TIME\",\"Download timeout\",\"1\",\"say "
+        "\"\"hi\"\"\"");
 }
 
 // A link planted under the log's name must not make the crawl empty and write the file it
@@ -70,7 +74,8 @@ TEST_F(ErrorLogTest, ALinkPlantedUnderTheLogsNameIsReplacedNotWrittenThrough) {
     log.CloseLog();
     EXPECT_EQ(test::ReadBytes(outside), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
     EXPECT_FALSE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(ReadText(path).rfind("URL,Type,Time,Error,Level,Referrer\r\n\"http://example.test/photo.jpg\"", 0),
+    EXPECT_EQ(ReadText(path).rfind(
+                  "URL,Type,Time,Error,Level,Referrer\r\n\"http://example.test/photo.jpg\"", 0),
               0u);
 }
 
@@ -80,7 +85,9 @@ TEST_F(ErrorLogTest, RowsOfConcurrentWorkersNeverInterleave) {
     for (int t = 0; t < 4; ++t) {
         workers.emplace_back([&, t] {
             for (int i = 0; i < 500; ++i) {
-                log.LogError(test::Link("http://example.test/" + std::string(200, char('a' + t)) + ".jpg"), 404);
+                log.LogError(
+                    test::Link("http://example.test/" + std::string(200, char('a' + t)) + ".jpg"),
+                    404);
             }
         });
     }
@@ -90,11 +97,13 @@ TEST_F(ErrorLogTest, RowsOfConcurrentWorkersNeverInterleave) {
     size_t rows = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; ++rows) {
         const size_t next = text.find("\r\n", at + 2);
-        const std::string line = text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+        const std::string line =
+            text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
         const std::string name = line.substr(21, 200);
         ASSERT_EQ(name, std::string(200, name[0])) << line;
         ASSERT_EQ(line, "\"http://example.test/" + name +
-                            ".jpg\",\"JPG\",\"TIME\",\"404:Object not found\",\"1\",\"http://example.test/index.html\"");
+                            ".jpg\",\"JPG\",\"TIME\",\"404:Object not "
+                            "found\",\"1\",\"http://example.test/index.html\"");
         at = next;
     }
     EXPECT_EQ(rows, 2000u);

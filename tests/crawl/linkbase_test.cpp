@@ -150,7 +150,8 @@ TEST_F(LinkBaseTest, PauseFilesHoldTheFingerprintsAndTheQueueByteForByte) {
     EXPECT_EQ(first[4], 0);
     EXPECT_EQ(first[8], 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(first + 76)), "http://example.test/a.jpg");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first + 588)), "http://example.test/index.html");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first + 588)),
+              "http://example.test/index.html");
     const Md5Digest fetched = Md5("http://example.test/fetched.htm");
     const std::vector<uint8_t> m01 = test::ReadBytes(base + ".m01");
     EXPECT_TRUE(std::equal(fetched.begin(), fetched.end(), m01.begin()));
@@ -203,7 +204,8 @@ TEST_F(LinkBaseTest, PauseFilesAreMadeAfreshForTheirOwnerOnly) {
 TEST_F(LinkBaseTest, LoadingFiltersLinksOfTasksNoLongerCrawledAndStopsOnCancel) {
     test::TempDir dir;
     const std::string base = dir.File("Pause");
-    for (int i = 0; i < 4; ++i) store.AddLink(Link("http://example.test/" + std::to_string(i) + ".htm", 1 + i % 2));
+    for (int i = 0; i < 4; ++i)
+        store.AddLink(Link("http://example.test/" + std::to_string(i) + ".htm", 1 + i % 2));
     ASSERT_EQ(store.SavePaused(base), 1);
 
     store.SetCrawlEntries({test::EntryFor(1)});  // task 2 was deleted since
@@ -266,7 +268,8 @@ TEST_F(LinkBaseTest, ManyThreadsAddAndTakeEveryLinkExactlyOnce) {
             for (int i = 0; i < kPerThread; ++i) {
                 // Every tenth-ish link repeats one another thread already uses.
                 const int n = (i % 10 < 3) ? i : t * kPerThread + i;
-                if (store.AddLink(Link("http://example.test/" + std::to_string(n) + ".htm"))) ++accepted;
+                if (store.AddLink(Link("http://example.test/" + std::to_string(n) + ".htm")))
+                    ++accepted;
                 const LinkItem link = store.TakeLink();
                 if (link.taskId > 0) {
                     std::lock_guard lock(takenLock);

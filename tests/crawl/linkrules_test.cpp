@@ -23,8 +23,8 @@ TEST(ExtensionClass, ClassifiesByTheLowerCasedExtensionOfThePath) {
         {"http://example.test/a.zip", 0},
         {"http://example.test/a.css", 0},
         {"http://example.test/a.js", 0},
-        {"http://example.test/dir.v2/page", 1},  // the dot is not in the last segment
-        {"http://example.test/a." + longTail, 1},  // 56 characters after the dot
+        {"http://example.test/dir.v2/page", 1},              // the dot is not in the last segment
+        {"http://example.test/a." + longTail, 1},            // 56 characters after the dot
         {"http://example.test/a." + longTail.substr(1), 0},  // 55: an unknown extension
         {"http://example.test/#frag.jpg", 1},
     };
@@ -120,7 +120,7 @@ TEST_F(LinkRulesTest, FiltersMatchPiecesIgnoringCase) {
         int expected;
     };
     const Case cases[] = {
-        {";", "", "http://example.test/a.htm", kRefused},       // an empty piece matches all
+        {";", "", "http://example.test/a.htm", kRefused},  // an empty piece matches all
         {";jpg", "", "http://example.test/a.htm", kRefused},
         {"jpg;", "", "http://example.test/a.htm", kPage},
         {"jpg;", "", "http://example.test/jpg/a.htm", kRefused},

@@ -65,7 +65,8 @@ TEST(PictureRecordFor, FillsTheRecordFromLinkInspectionAndHeaders) {
     info.sourceName = "beach.jpg";
     CXURLInfo response;  // no Last-Modified, no length
 
-    const PictureFileRecord record = PictureRecordFor(link, "B\\0123456789abcdefghij.jpg", info, response, 5000);
+    const PictureFileRecord record =
+        PictureRecordFor(link, "B\\0123456789abcdefghij.jpg", info, response, 5000);
     EXPECT_EQ(record.taskId, 7);
     EXPECT_EQ(record.pictureId, 0);
     EXPECT_EQ(GetText(record.notes).size(), 63u);

@@ -7,7 +7,7 @@ namespace snap {
 namespace {
 
 class CIgnoringSink : public PictureSink {
-  public:
+public:
     void PictureSaved(const CThumbBmp*, const PictureFileRecord&) override {}
 };
 

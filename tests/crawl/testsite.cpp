@@ -83,9 +83,10 @@ void CTestSite::Hold(const SiteResource& resource, httplib::Response& response) 
     if (chunked) {
         response.set_chunked_content_provider(resource.contentType, provider);
     } else {
-        response.set_content_provider(
-            body->size(), resource.contentType,
-            [provider](size_t offset, size_t, httplib::DataSink& sink) { return provider(offset, sink); });
+        response.set_content_provider(body->size(), resource.contentType,
+                                      [provider](size_t offset, size_t, httplib::DataSink& sink) {
+                                          return provider(offset, sink);
+                                      });
     }
 }
 
@@ -115,7 +116,9 @@ void CTestSite::Redirect(const std::string& path, const std::string& target, int
     resources_[path] = resource;
 }
 
-bool CTestSite::Start() { return server_.Start(); }
+bool CTestSite::Start() {
+    return server_.Start();
+}
 
 int CTestSite::Hits(const std::string& path) const {
     std::lock_guard hold(lock_);

@@ -32,7 +32,7 @@ struct SeenRequest {
 };
 
 class CHttpTestServer {
-  public:
+public:
     // A plain HTTP server.
     CHttpTestServer();
     // An HTTPS server with this certificate and key (both stay owned by the caller).
@@ -57,7 +57,7 @@ class CHttpTestServer {
     // Sleeps for ms, or less when the server stops.
     void Pause(int ms) const;
 
-  private:
+private:
     void Record();
 
     std::unique_ptr<httplib::Server> server_;

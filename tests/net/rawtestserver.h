@@ -18,7 +18,7 @@
 namespace snap::test {
 
 class CRawTestServer {
-  public:
+public:
     using Handler = std::function<void(int fd, const std::atomic<bool>& stopping)>;
 
     explicit CRawTestServer(Handler handler);
@@ -32,7 +32,7 @@ class CRawTestServer {
     // Connections accepted so far.
     [[nodiscard]] int accepted() const { return accepted_.load(); }
 
-  private:
+private:
     void AcceptLoop();
 
     Handler handler_;

@@ -71,7 +71,7 @@ std::string ExpectedSavedPath(const std::vector<uint8_t>& picture, uint32_t decl
 
 // Remembers every report; optionally calls a hook first (on the worker's thread).
 class CRecordingProgress final : public ProgressRow {
-  public:
+public:
     struct Shown {
         std::string text;
         std::optional<int> position;
@@ -84,14 +84,14 @@ class CRecordingProgress final : public ProgressRow {
     std::function<void(std::string_view)> hook;
     std::vector<Shown> shown;
 
-  private:
+private:
     std::mutex lock_;
 };
 
 // A transfer object ready for a test: short time-out, one try per step, a picture folder in
 // a temporary folder, failures explained into `explained` instead of standard error.
 class CTestTransfer {
-  public:
+public:
     explicit CTestTransfer(const std::filesystem::path& folder);
 
     // Connects to url and downloads it without a local path.

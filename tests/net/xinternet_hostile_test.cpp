@@ -51,7 +51,7 @@ std::string Filler(int) {
 }
 
 class HostileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { t.net.timeoutMs = kTimeoutMs; }
 
     // Fetches url, noting the most heap the transfer held on top of what it started with.
@@ -177,8 +177,9 @@ TEST_F(HostileTest, StallsEndWithTheTimeOut) {
 // it, and the next request without one runs as usual.
 TEST_F(HostileTest, DeadlineEndsATrickleThatTheTimeOutWouldNot) {
     t.net.timeoutMs = 60000;
-    CRawTestServer raw(Streaming("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n",
-                                 [](int) { return std::string(100, 'x'); }, 50));
+    CRawTestServer raw(Streaming(
+        "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n",
+        [](int) { return std::string(100, 'x'); }, 50));
     t.net.deadline = Clock::now() + std::chrono::milliseconds(500);
     const int64_t result = Fetch(raw.Url("/trickle.js"));
     t.net.deadline = {};
@@ -187,9 +188,9 @@ TEST_F(HostileTest, DeadlineEndsATrickleThatTheTimeOutWouldNot) {
     EXPECT_EQ(t.net.lastError(), kErrReadData);
     EXPECT_EQ(t.net.lastReason(), "the time allowed for it ran out");
 
-    CRawTestServer whole(
-        Streaming("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n",
-                  [](int n) { return n < 3 ? std::string(100, 'x') : std::string(); }));
+    CRawTestServer whole(Streaming("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n", [](int n) {
+        return n < 3 ? std::string(100, 'x') : std::string();
+    }));
     EXPECT_EQ(Fetch(whole.Url("/whole.js")), 300);
 }
 
@@ -206,7 +207,8 @@ TEST_F(HostileTest, StalledPictureKeepsItsPartForAResume) {
     ASSERT_FALSE(t.net.savedPath().empty());
     const std::string partial =
         PictureFilePath(t.saveRoot, PartialPictureName(t.net.savedPath()))->string();
-    EXPECT_EQ(test::ReadBytes(partial), std::vector<uint8_t>(picture.begin(), picture.begin() + 12000));
+    EXPECT_EQ(test::ReadBytes(partial),
+              std::vector<uint8_t>(picture.begin(), picture.begin() + 12000));
     // Given up, it leaves nothing behind.
     t.net.DiscardPicture();
     EXPECT_TRUE(test::FilesBelow(t.saveRoot).empty());

@@ -43,7 +43,7 @@ std::vector<uint8_t> JpegWithoutFrame(size_t metadata) {
 }
 
 class JpegFrameTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto& http = server.server();
         // With a Content-Length.
@@ -53,21 +53,21 @@ class JpegFrameTest : public ::testing::Test {
         // Without one, in pieces of 5000 bytes; "endless" sends APP1 segments for ever.
         http.Get(R"(/chunked/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string name = req.matches[1];
-            res.set_chunked_content_provider("image/jpeg", [this, name](size_t offset,
-                                                                        httplib::DataSink& sink) {
-                if (name == "endless.jpg") {
-                    const std::vector<uint8_t> segment = JpegWithoutFrame(65533);
-                    const std::string piece = test::Text(segment).substr(offset == 0 ? 0 : 2);
-                    return sink.write(piece.data(), piece.size() - 2);  // without the end
-                }
-                const std::vector<uint8_t>& picture = pictures.at(name);
-                if (offset >= picture.size()) {
-                    sink.done();
-                    return true;
-                }
-                const size_t n = std::min<size_t>(5000, picture.size() - offset);
-                return sink.write(reinterpret_cast<const char*>(picture.data()) + offset, n);
-            });
+            res.set_chunked_content_provider(
+                "image/jpeg", [this, name](size_t offset, httplib::DataSink& sink) {
+                    if (name == "endless.jpg") {
+                        const std::vector<uint8_t> segment = JpegWithoutFrame(65533);
+                        const std::string piece = test::Text(segment).substr(offset == 0 ? 0 : 2);
+                        return sink.write(piece.data(), piece.size() - 2);  // without the end
+                    }
+                    const std::vector<uint8_t>& picture = pictures.at(name);
+                    if (offset >= picture.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t n = std::min<size_t>(5000, picture.size() - offset);
+                    return sink.write(reinterpret_cast<const char*>(picture.data()) + offset, n);
+                });
         });
         ASSERT_TRUE(server.Start());
     }
@@ -137,8 +137,9 @@ TEST_F(JpegFrameTest, ProfileJudgesByTheFrameHeaderOnceItArrives) {
     pictures["photo.jpg"] = CameraPhoto(metadata);
     const std::vector<uint8_t>& photo = pictures["photo.jpg"];
     const uint8_t frameMarker[] = {0xFF, 0xC0};
-    const auto frameAt = std::search(photo.begin() + metadata, photo.end(), frameMarker,
-                                     frameMarker + 2) - photo.begin();
+    const auto frameAt =
+        std::search(photo.begin() + metadata, photo.end(), frameMarker, frameMarker + 2) -
+        photo.begin();
 
     // Too narrow: refused as soon as the frame header is read, the file removed.
     t.net.profileLimits.minWidth = 5000;

@@ -61,7 +61,7 @@ bool Accepts(uint16_t port) {
 // One tinyproxy process in the foreground, its log in the test's folder; stopped with the
 // object.
 class CTinyProxy {
-  public:
+public:
     CTinyProxy(const std::filesystem::path& folder, const std::string& account) {
         port_ = FreePort();
         const std::string config = (folder / "tinyproxy.conf").string();
@@ -95,14 +95,14 @@ class CTinyProxy {
     [[nodiscard]] bool ready() const { return ready_; }
     [[nodiscard]] std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
-  private:
+private:
     pid_t pid_ = -1;
     uint16_t port_ = 0;
     bool ready_ = false;
 };
 
 class ProxyTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (::access(kProxyProgram, X_OK) != 0) {
             GTEST_SKIP() << "tinyproxy is not installed; scripts/install-deps installs it";

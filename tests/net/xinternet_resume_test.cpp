@@ -27,7 +27,7 @@ enum class RangeAnswer { Partial, WholeEntity, WrongOffset, NotSatisfiable };
 // Serves one 50000-byte picture: a plain request gets the first 20000 bytes and then the
 // connection closes; a ranged request is answered as `answer` says.
 class CutPictureServer {
-  public:
+public:
     explicit CutPictureServer(RangeAnswer answer, bool offerRanges = true,
                               std::vector<uint8_t> served = test::JpegOfSize(50000))
         : picture(std::move(served)),
@@ -43,7 +43,7 @@ class CutPictureServer {
 
     const std::vector<uint8_t> picture;
 
-  private:
+private:
     void Serve(int fd, const std::atomic<bool>& stopping, RangeAnswer answer, bool offerRanges) {
         const std::string head = test::ReadRequestHead(fd, stopping);
         if (head.empty()) return;
@@ -78,7 +78,7 @@ class CutPictureServer {
 };
 
 class ResumeTest : public ::testing::Test {
-  protected:
+protected:
     // The first attempt: 20000 of 50000 bytes arrive, the partial file stays.
     std::string CutDownload(CutPictureServer& server) {
         EXPECT_EQ(t.Get(server.Url()), 20000);

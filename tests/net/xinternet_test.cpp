@@ -32,7 +32,7 @@ using test::JpegOfSize;
 using test::PageOfSize;
 
 class TransferTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto& http = server.server();
         http.Get("/page.htm", [](const httplib::Request&, httplib::Response& res) {
@@ -541,9 +541,9 @@ TEST_F(TransferTest, AnAccountWrittenIntoAnAddressIsNeitherPassedOnNorShown) {
     test::CRecordingProgress progress;
     t.net.progressControl = &progress;
     const std::string site = "127.0.0.1:" + std::to_string(server.port());
-    ASSERT_EQ(t.Get("http://anna:s3cret@" + site + "/page.htm",
-                    "http://bob:hush@" + site + "/index.htm"),
-              5000);
+    ASSERT_EQ(
+        t.Get("http://anna:s3cret@" + site + "/page.htm", "http://bob:hush@" + site + "/index.htm"),
+        5000);
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Header("Referer"), "http://" + site + "/index.htm");
@@ -589,7 +589,7 @@ TEST_F(TransferTest, ProgressWithoutLengthKeepsThePositionAndADisplayMayFail) {
     EXPECT_GT(downloading, 0);
 
     class CBrokenDisplay final : public ProgressRow {
-      public:
+    public:
         void ShowProgress(std::string_view, std::optional<int>) override {
             throw std::runtime_error("the window is gone");
         }

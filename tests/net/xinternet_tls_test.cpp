@@ -18,7 +18,7 @@ using test::CertificateShape;
 using test::KeyAndCertificate;
 
 class TlsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         CertificateShape shape;
         shape.commonName = "Snapgarner Test Authority";

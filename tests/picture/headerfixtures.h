@@ -10,7 +10,7 @@
 namespace snap::test {
 
 class CByteWriter {
-  public:
+public:
     CByteWriter& U8(uint32_t v) {
         bytes.push_back(static_cast<uint8_t>(v));
         return *this;

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "headerfixtures.h"
 #include "picture/headerreaders.h"
 #include "picture/imageinfo.h"
-#include "headerfixtures.h"
 #include "picture/jpegheaderwalker.h"
 
 namespace snap {

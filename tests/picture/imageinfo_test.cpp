@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/imageinfo.h"
 #include "headerfixtures.h"
+#include "picture/imageinfo.h"
 
 namespace snap {
 namespace {

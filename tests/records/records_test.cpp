@@ -8,7 +8,9 @@
 namespace snap {
 namespace {
 
-const uint8_t* Bytes(const void* p) { return static_cast<const uint8_t*>(p); }
+const uint8_t* Bytes(const void* p) {
+    return static_cast<const uint8_t*>(p);
+}
 
 TEST(Records, ClearedOptionsAreZeroButScopesLevelsAndScripts) {
     const ProjectOptions options = ClearedOptions();

@@ -17,7 +17,7 @@ struct StoredValue {
 // Every key as the store must hold it after saving each group with values that differ from
 // the defaults.
 class UiSettingsNames : public ::testing::Test {
-  protected:
+protected:
     CMemorySettingsStore store;
 
     void SaveEveryGroup() {

@@ -118,7 +118,8 @@ TEST(ReportBrowserTest, TablePagesSortsAndShowsLoggedMarkupAsText) {
                Quoted(std::to_string(level)) + "," +
                Quoted(hostile ? kHostileReferrer : "http://site.test/");
     }
-    test::WriteBytes(project.folder() + "Project.log", std::vector<uint8_t>(log.begin(), log.end()));
+    test::WriteBytes(project.folder() + "Project.log",
+                     std::vector<uint8_t>(log.begin(), log.end()));
     const auto page = WriteReportPage(project);
     ASSERT_TRUE(page);
 
@@ -130,9 +131,9 @@ TEST(ReportBrowserTest, TablePagesSortsAndShowsLoggedMarkupAsText) {
     const std::string command = std::string("timeout -k 5 90 ") + kChromium +
                                 " --headless=new --no-sandbox --disable-gpu --no-first-run"
                                 " --no-default-browser-check --disable-extensions"
-                                " --user-data-dir=" + dir.File("browser") +
-                                " --dump-dom 'file://" + fs::absolute(testPage).string() +
-                                "' 2>/dev/null";
+                                " --user-data-dir=" +
+                                dir.File("browser") + " --dump-dom 'file://" +
+                                fs::absolute(testPage).string() + "' 2>/dev/null";
     const std::string dom = Output(command);
     const std::string open = "<pre id=\"snaptest\">";
     const size_t start = dom.find(open);

@@ -119,15 +119,16 @@ TEST_F(ReportProjectTest, PageHoldsEveryFixedTextInOrder) {
         "document.body.all('numofitems').innerText = taskitems.recordset.recordCount;\n</script>",
         "var snapLogRows = [\n[\"u\",\"\",\"\",\"\",\"\",\"\"]];",
         "\r\n</HEAD>\r\n<BODY TOPMARGIN=10 BGCOLOR=\"#ffffff\" VLINK=\"#808080\">\r\n",
-        "<table>\r\n<tr>\r\n<td><div class=heading>Project Report:Cats &amp; &lt;Dogs&gt;</div>\r\n",
+        "<table>\r\n<tr>\r\n<td><div class=heading>Project Report:Cats &amp; "
+        "&lt;Dogs&gt;</div>\r\n",
         "<table cellspacing=\"1\" cellpadding=\"0\">\r\n<tr><td>Tasks: </td><td>2</td></tr>\r\n",
         "<tr><td>Create: </td><td>",
         "</td></tr>\r\n</table>\r\n</td>\r\n</tr>\r\n</table>\r\n<hr noshade color=#3366cc><br>\n",
         "title=\"Last Page\" type=button>&gt;|</button>\n"
-            "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; "
-            "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
-            "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;\n"
-            "Total number of errors: <span id=numofitems></span>\r\n<OBJECT id=taskitems ",
+        "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; "
+        "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+        "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;\n"
+        "Total number of errors: <span id=numofitems></span>\r\n<OBJECT id=taskitems ",
         "VALUE=\"True\">\n        <PARAM NAME=\"TextQualifier\" VALUE=\"&quot;\">\n\t</OBJECT>",
         "  taskitems.reset();\n</script>\r\n<TABLE width=\"533\" datapagesize=\"25\"",
     };

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "settings/inisettingsstore.h"
 #include "records/appsettings.h"
+#include "settings/inisettingsstore.h"
 #include "support/tempdir.h"
 
 namespace snap {
@@ -50,7 +50,8 @@ TEST(IniSettingsStore, WritesSectionsAndKeysAsNamedInAPrivateFile) {
 TEST(IniSettingsStore, ReadsHandWrittenValues) {
     test::TempDir dir;
     const std::string path = dir.File("Snapgarner.ini");
-    std::ofstream(path) << "[CONNECTION]\nPROXYPORT=8080x\nAGENT=Snap, Garner\n[DOWNLOAD]\nTHREAD=-1\n";
+    std::ofstream(path)
+        << "[CONNECTION]\nPROXYPORT=8080x\nAGENT=Snap, Garner\n[DOWNLOAD]\nTHREAD=-1\n";
     CIniSettingsStore store(path);
     AppSettings settings;
     ASSERT_TRUE(LoadSettings(settings, store));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/fixedtext.h"
-#include "picture/jpegcodec.h"
 #include "databasefixtures.h"
+#include "picture/jpegcodec.h"
 #include "store/maintenance.h"
 #include "support/tempdir.h"
 

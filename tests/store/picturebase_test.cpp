@@ -45,7 +45,7 @@ PictureFileRecord WorkerRecord(int32_t taskId, const std::string& savedName,
 }
 
 class PictureBaseTest : public ::testing::Test {
-  protected:
+protected:
     test::TempDir dir;
     std::string path = dir.File("SnapInfo.dat");
     std::string thumbPath = dir.File("Thumbnail.dat");
@@ -665,7 +665,7 @@ TEST(PictureFilePathTest, RefusesASubFolderThatIsNotARealFolder) {
         const char* savedName;
         bool found;
     } cases[] = {
-        {"R\\abc.jpg", true}, {"M\\abc.jpg", true},  // a real folder, or one still to make
+        {"R\\abc.jpg", true},  {"M\\abc.jpg", true},  // a real folder, or one still to make
         {"L\\abc.jpg", false}, {"D\\abc.jpg", false}, {"F\\abc.jpg", false},
     };
     for (const auto& c : cases) {

@@ -48,12 +48,9 @@ TEST(SearchTermsTest, SplitsAtEverySemicolonKeepingInnerEmptyTerms) {
         const char* text;
         Terms terms;
     } cases[] = {
-        {"", {}},
-        {"cat;dog", {"cat", "dog"}},
-        {"cat;", {"cat"}},
-        {"cat;;dog", {"cat", "", "dog"}},
-        {";", {""}},
-        {"CaT ; Dog", {"cat ", " dog"}},  // lowered, not trimmed
+        {"", {}},          {"cat;dog", {"cat", "dog"}},
+        {"cat;", {"cat"}}, {"cat;;dog", {"cat", "", "dog"}},
+        {";", {""}},       {"CaT ; Dog", {"cat ", " dog"}},  // lowered, not trimmed
     };
     for (const auto& c : cases) EXPECT_EQ(SearchTerms(c.text), c.terms) << c.text;
     EXPECT_EQ(SearchTerms(std::string(300, ';')), Terms(kMaxSearchTerms, ""));
@@ -189,9 +186,17 @@ TEST(PictureSearchTest, ProfileIsJudgedOnTheStoredValues) {
         {"below minDpi", [](ProfileRecord& p) { p.minDpi = 72; },
          [](PictureRecord& r) { r.dpi = 50; }, false},
         {"GIF of one frame, animated only", [](ProfileRecord& p) { p.animatedGifOnly = 1; },
-         [](PictureRecord& r) { r.type = 4; r.frames = 1; }, false},
+         [](PictureRecord& r) {
+             r.type = 4;
+             r.frames = 1;
+         },
+         false},
         {"GIF of two frames, animated only", [](ProfileRecord& p) { p.animatedGifOnly = 1; },
-         [](PictureRecord& r) { r.type = 4; r.frames = 2; }, true},
+         [](PictureRecord& r) {
+             r.type = 4;
+             r.frames = 2;
+         },
+         true},
         {"GIF not wanted", [](ProfileRecord& p) { p.getGif = 0; },
          [](PictureRecord& r) { r.type = 4; }, false},
         {"JPG not wanted", [](ProfileRecord& p) { p.getJpg = 0; },
@@ -199,9 +204,17 @@ TEST(PictureSearchTest, ProfileIsJudgedOnTheStoredValues) {
         {"RM wanted", [](ProfileRecord&) {}, [](PictureRecord& r) { r.type = 10; }, true},
         {"MOV never", [](ProfileRecord&) {}, [](PictureRecord& r) { r.type = 6; }, false},
         {"no type code passes at once", [](ProfileRecord& p) { p.minWidth = 100; },
-         [](PictureRecord& r) { r.type = 0; r.width = 1; }, true},
+         [](PictureRecord& r) {
+             r.type = 0;
+             r.width = 1;
+         },
+         true},
         {"unknown type code passes at once", [](ProfileRecord& p) { p.minWidth = 100; },
-         [](PictureRecord& r) { r.type = 11; r.width = 1; }, true},
+         [](PictureRecord& r) {
+             r.type = 11;
+             r.width = 1;
+         },
+         true},
     };
     for (const Case& c : cases) {
         ProfileRecord profile = all;

@@ -12,7 +12,8 @@ namespace snap {
 namespace {
 
 void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
 // A 124-byte profile record built byte by byte.
@@ -30,7 +31,8 @@ std::vector<uint8_t> HandBuiltProfile(const std::string& name, int32_t id, uint3
     return b;
 }
 
-std::vector<uint8_t> HandBuiltProfileFile(int32_t nextId, const std::vector<std::vector<uint8_t>>& records) {
+std::vector<uint8_t> HandBuiltProfileFile(int32_t nextId,
+                                          const std::vector<std::vector<uint8_t>>& records) {
     std::vector<uint8_t> file(4, 0);
     PutI32(file, 0, nextId);
     for (const auto& r : records) file.insert(file.end(), r.begin(), r.end());
@@ -69,8 +71,9 @@ TEST_F(ProfileListTest, MissingFileYieldsTheRootProfileOnly) {
 }
 
 TEST_F(ProfileListTest, LoadsHandBuiltFileAndDropsAPartialRecord) {
-    std::vector<uint8_t> file = HandBuiltProfileFile(
-        4, {HandBuiltProfile("Profile", 0, 0, 0, 0, 0), HandBuiltProfile("Big", 4, 51200, 1600, 300, 1)});
+    std::vector<uint8_t> file =
+        HandBuiltProfileFile(4, {HandBuiltProfile("Profile", 0, 0, 0, 0, 0),
+                                 HandBuiltProfile("Big", 4, 51200, 1600, 300, 1)});
     file.resize(file.size() + 60, 0x41);
     test::WriteBytes(path, file);
 

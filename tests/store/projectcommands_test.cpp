@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class CScriptedDialogs : public ProjectDialogs {
-  public:
+public:
     std::deque<std::optional<std::string>> fileNames;
     std::deque<std::optional<std::string>> passwords;
     std::deque<bool> answers;
@@ -52,7 +52,7 @@ class CScriptedDialogs : public ProjectDialogs {
     // Everything asked and shown since the last call.
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 
-  private:
+private:
     // An unscripted question is cancelled.
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& script) {
         if (script.empty()) return std::nullopt;
@@ -63,7 +63,7 @@ class CScriptedDialogs : public ProjectDialogs {
 };
 
 class ProjectCommandsTest : public ::testing::Test {
-  protected:
+protected:
     ProjectCommandsTest() { profiles.LoadProfiles(ProfilePath()); }
 
     std::string ProfilePath() const { return home.File("Snapgarner.prf"); }
@@ -128,7 +128,7 @@ class ProjectCommandsTest : public ::testing::Test {
     CProjectFile project;
     CProfileList profiles;
 
-  private:
+private:
     std::optional<CProjectCommands> commands_;
 };
 

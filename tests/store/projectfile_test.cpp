@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 void PutText(std::vector<uint8_t>& b, size_t at, const std::string& text) {
     std::memcpy(&b[at], text.data(), text.size());
@@ -142,7 +143,8 @@ TEST_F(ProjectFileTest, SaveWritesRecordsAndCutsRemovedOnes) {
 
     // No temporary file is left beside the project.
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-        EXPECT_TRUE(entry.path().filename() == "Cats.SGP" || entry.path().filename() == "Cats.files")
+        EXPECT_TRUE(entry.path().filename() == "Cats.SGP" ||
+                    entry.path().filename() == "Cats.files")
             << entry.path();
     }
 }
@@ -200,11 +202,12 @@ TEST_F(ProjectFileTest, PasswordIsStoredAsFlagAndDigestAndAskedOnOpen) {
 
     CProjectFile project;
     int asked = 0;
-    EXPECT_EQ(project.Open(path, [&](const Md5Digest& stored) {
-                  ++asked;
-                  EXPECT_EQ(stored, digest);
-                  return false;  // cancelled
-              }),
+    EXPECT_EQ(project.Open(path,
+                           [&](const Md5Digest& stored) {
+                               ++asked;
+                               EXPECT_EQ(stored, digest);
+                               return false;  // cancelled
+                           }),
               0);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(project.records().empty());

@@ -18,19 +18,19 @@ namespace fs = std::filesystem;
 
 // Cancels the run once the given number of rows is done.
 class CCancelAfter : public CRowProgress {
-  public:
+public:
     explicit CCancelAfter(int64_t rows) : rows_(rows) {}
     void Poll() override {
         if (items() >= rows_) Cancel();
     }
 
-  private:
+private:
     int64_t rows_;
 };
 
 // A project with pictures of tasks 1 and 2 arriving interleaved, each with its file.
 class TaskPicturesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(project.Create(work.File("Cats.SGP")), 1);
         folder = project.folder();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/jpegcodec.h"
 #include "databasefixtures.h"
+#include "picture/jpegcodec.h"
 #include "store/thumbnailbase.h"
 #include "support/tempdir.h"
 
@@ -37,7 +37,7 @@ PictureRecord RowWithThumbnail(int32_t offset) {
 }
 
 class ThumbnailBaseTest : public ::testing::Test {
-  protected:
+protected:
     test::TempDir dir;
     std::string file = dir.File("Thumbnail.dat");
 };
