@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "records/appsettings.h"
+#include "records/settingsstore.h"
+#include "store/profilelist.h"
+#include "store/projectcommands.h"
+#include "store/projectdialogs.h"
+#include "store/projectfile.h"
+
+namespace snap {
+
+// What the desktop program's windows share: the settings, the open project and its picture
+// databases, the profile list, the project commands and whether a crawl runs. The main window
+// owns it; the project window, the forms and the monitor are handed a reference and tell each
+// other of changes through its signals, never by reaching into one another.
+//
+// Threads: the user-interface thread only. The crawl reaches the windows through bridge/.
+class CAppSession : public QObject {
+    Q_OBJECT
+public:
+    // store and dialogs outlive the session. profilePath is the profile file of the
+    // installation; defaultFolder is where a first save suggests its file name.
+    CAppSession(SettingsStore& store, ProjectDialogs& dialogs, std::string profilePath,
+                std::string defaultFolder, QObject* parent = nullptr);
+    ~CAppSession() override;
+
+    [[nodiscard]] SettingsStore& store() { return store_; }
+    [[nodiscard]] AppSettings& settings() { return settings_; }
+    [[nodiscard]] CProjectFile& project() { return project_; }
+    [[nodiscard]] CProfileList& profiles() { return profiles_; }
+    [[nodiscard]] CProjectCommands& commands() { return *commands_; }
+    [[nodiscard]] ProjectDialogs& dialogs() { return dialogs_; }
+    [[nodiscard]] const std::string& profilePath() const { return profilePath_; }
+
+    // The crawl-running flag: set before a crawl starts (so that nothing re-enters the link
+    // store while paused links load) and cleared when the crawl has ended.
+    [[nodiscard]] bool crawlRunning() const { return crawlRunning_; }
+    void SetCrawlRunning(bool running);
+
+    // Tell the other windows that the project was replaced (New, Open, reopening at start),
+    // or that its task or profile records changed.
+    void NotifyProjectReplaced();
+    void NotifyTasksChanged();
+    void NotifyProfilesChanged();
+
+signals:
+    void ProjectReplaced();
+    void TasksChanged();
+    void ProfilesChanged();
+    void CrawlRunningChanged(bool running);
+
+private:
+    SettingsStore& store_;
+    ProjectDialogs& dialogs_;
+    std::string profilePath_;
+    AppSettings settings_;
+    CProjectFile project_;
+    CProfileList profiles_;
+    std::unique_ptr<CProjectCommands> commands_;
+    bool crawlRunning_ = false;
+};
+
+}  // namespace snap
