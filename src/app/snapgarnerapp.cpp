@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -64,6 +65,10 @@ int RunSnapgarner(int argc, char** argv) {
     if (frame.RestoreLayout()) {
         frame.show();
     } else {
+        // Maximised; the screen's size also stands where no window manager maximises.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            frame.setGeometry(screen->availableGeometry());
+        }
         frame.showMaximized();
     }
     if (options->quitAfterShow) QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -16,7 +16,6 @@ CEmptyPage::CEmptyPage(const QString& title, const QString& line, QWidget* paren
     auto* text = new QLabel(line);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addWidget(heading);

@@ -111,6 +111,7 @@ void CMainFrame::BuildDocks() {
     addDockWidget(Qt::LeftDockWidgetArea, previewDock_);
     splitDockWidget(projectDock_, previewDock_, Qt::Vertical);
     resizeDocks({projectDock_}, {260}, Qt::Horizontal);
+    resizeDocks({projectDock_, previewDock_}, {420, 220}, Qt::Vertical);
 }
 
 void CMainFrame::BuildMenus() {
@@ -207,7 +208,7 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::BuildStatusBar() {
-    statusPanes_[0] = new QLabel;
+    statusPanes_[0] = new QLabel(QStringLiteral("Ready"));
     statusPanes_[1] = new QLabel;
     statusPanes_[1]->setFixedWidth(kSecondPaneWidth);
     statusBar()->addWidget(statusPanes_[0], 1);
