@@ -25,6 +25,7 @@
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/passworddialog.h"
 #include "ui/dialogs/setpassworddialog.h"
+#include "ui/helppages.h"
 #include "ui/mainframe.h"
 #include "ui/monitor/monitorview.h"
 #include "ui/project/dockingwnd.h"
@@ -349,6 +350,21 @@ private slots:
         }
         QVERIFY(preview && preview->isHidden());
         QVERIFY(!run->frame.action(Command::TogglePreviewWindow)->isChecked());
+    }
+
+    void helpPagesAreWrittenWhereABrowserReadsThem() {
+        const QString contents = snap::WriteHelpPage(QString::fromLatin1(snap::kHelpContentsPage));
+        QVERIFY(contents.startsWith(QString::fromStdString(home_->path().string())));
+        QFile file(contents);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("<title>Snapgarner Help</title>")));
+        // Every page the contents link to, and every page the program opens, is there.
+        for (const char* page : {snap::kNewTaskHelpPage, snap::kOptionsHelpPage}) {
+            QVERIFY2(text.contains(QString::fromLatin1(page)), page);
+            QVERIFY2(!snap::WriteHelpPage(QString::fromLatin1(page)).isEmpty(), page);
+        }
+        QVERIFY(snap::WriteHelpPage(QStringLiteral("nosuchpage.htm")).isEmpty());
     }
 
     void theAboutBoxClosesOnAClick() {
