@@ -17,6 +17,7 @@
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
 #include "ui/appsession.h"
+#include "ui/commands.h"
 #include "ui/dialogs/qtprojectdialogs.h"
 #include "ui/mainframe.h"
 
@@ -73,6 +74,15 @@ int RunSnapgarner(int argc, char** argv) {
     }
     if (options->quitAfterShow) QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int status = QApplication::exec();
+    // A quit that did not come through the window (the desktop session ending) may find a
+    // crawl running: it is aborted, and its end awaited with the event loop running, before
+    // the windows and the project it uses go away.
+    if (session.crawlRunning()) {
+        frame.Execute(Command::Abort);
+        while (session.crawlRunning()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
     // The window is closed by the user or by quitting: either way the project is saved and
     // the layout kept.
     frame.close();
