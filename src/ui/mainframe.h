@@ -1,16 +1,109 @@
 #pragma once
 
 #include <QMainWindow>
+#include <string>
+
+#include "ui/appsession.h"
+#include "ui/commands.h"
+#include "ui/commandstate.h"
+
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
 
 namespace snap {
 
-// The program's main window. Its title names the open project's file.
+class CCommandActions;
+class CDockingWnd;
+class CMonitorView;
+class CProfileView;
+class CSiteOption;
+
+// The program's main window: the menu bar, tool bar and status bar, the five tabs of the
+// client area ("Pictures", "Search", "Report", "Option", "Monitor"), the "Project Window" and
+// "Preview Window" docks, the command table and its availability, the project commands, the
+// crawl's Start, Pause and Abort, and the saved layout.
+//
+// Threads: the user-interface thread.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // The tabs of the client area, in order.
+    enum Tab { PicturesTab, SearchTab, ReportTab, OptionTab, MonitorTab };
 
-    void SetProjectPath(const QString& path);
+    explicit CMainFrame(CAppSession& session, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Opens the project named on the command line, else the one open at the last exit; an
+    // untitled project when that fails. Sets the title.
+    void OpenAtStart(const std::string& commandLinePath);
+    // Restores the layout saved at the last exit. False when none was saved (the caller then
+    // shows the window maximised).
+    bool RestoreLayout();
+
+    // Carries out a command as its menu item, tool bar button or key does, when it is
+    // available.
+    void Execute(Command command);
+    [[nodiscard]] QAction* action(Command command) const;
+    // What the availability rules see now.
+    [[nodiscard]] CommandState commandState() const;
+
+    [[nodiscard]] QTabWidget* tabs() const { return tabs_; }
+    [[nodiscard]] QMenu* projectMenu() const { return projectMenu_; }
+    [[nodiscard]] QLabel* statusPane(int index) const;
+    // The client area's page: the tabs, or the profile form while the project window shows
+    // its Profiles tab.
+    [[nodiscard]] QWidget* clientPage() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildClientArea();
+    void BuildDocks();
+    void Connect();
+
+    void UpdateCommands();
+    void UpdateTitle();
+    void RebuildRecentList();
+    void ShowClientFor(int projectTab);
+
+    void NewProject();
+    void OpenProject();
+    void OpenRecent(const std::string& path);
+    void SaveProject();
+    void SetPassword();
+    void ProjectReplaced();
+    void Start();
+    void CrawlEnded();
+    void MovePaneFocus(int step);
+    void SaveLayout();
+
+    CAppSession& session_;
+    CCommandActions* actions_;
+    QMenu* projectMenu_ = nullptr;
+    QAction* recentAnchor_ = nullptr;
+    QList<QAction*> recentEntries_;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* statusPanes_[2] = {nullptr, nullptr};
+    QStackedWidget* client_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    CSiteOption* siteOption_ = nullptr;
+    CMonitorView* monitor_ = nullptr;
+    CProfileView* profileView_ = nullptr;
+    QDockWidget* projectDock_ = nullptr;
+    QDockWidget* previewDock_ = nullptr;
+    CDockingWnd* projectWindow_ = nullptr;
+    // The Pictures view's mode and sort key as stored; shown as the View menu's marks.
+    bool detailMode_ = false;
+    int sortKey_ = 5;
+    bool closed_ = false;
 };
 
 }  // namespace snap

@@ -1,0 +1,10 @@
+#include <csignal>
+
+#include "app/snapgarnerapp.h"
+
+int main(int argc, char** argv) {
+    // A file that reaches the process's size limit fails its write (EFBIG) like any other
+    // write failure, rather than killing the program in the middle of a crawl.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return snap::RunSnapgarner(argc, argv);
+}
