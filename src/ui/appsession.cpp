@@ -19,8 +19,26 @@ void CAppSession::SetCrawlRunning(bool running) {
     emit CrawlRunningChanged(running);
 }
 
-void CAppSession::NotifyProjectReplaced() { emit ProjectReplaced(); }
-void CAppSession::NotifyTasksChanged() { emit TasksChanged(); }
-void CAppSession::NotifyProfilesChanged() { emit ProfilesChanged(); }
+void CAppSession::NotifyProjectReplaced() {
+    emit ProjectReplaced();
+}
+void CAppSession::NotifyTasksChanged() {
+    emit TasksChanged();
+}
+void CAppSession::NotifyProfilesChanged() {
+    emit ProfilesChanged();
+}
+void CAppSession::SelectTask(int taskId) {
+    emit TaskSelected(taskId);
+}
+void CAppSession::SelectProfile(int profileId) {
+    emit ProfileSelected(profileId);
+}
+void CAppSession::RequestStoreForms() {
+    emit StoreFormsRequested();
+}
+void CAppSession::RequestHelp(const QString& topic) {
+    emit HelpRequested(topic);
+}
 
 }  // namespace snap
