@@ -46,6 +46,7 @@ void AddLimitRow(QGridLayout* grid, const QString& label, QLineEdit* box, const 
     grid->addWidget(new QLabel(label, parent), row, 0);
     grid->addWidget(box, row, 1);
     grid->addWidget(new QLabel(unit, parent), row, 2);
+    grid->setColumnStretch(3, 1);
 }
 
 }  // namespace

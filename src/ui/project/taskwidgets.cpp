@@ -1,6 +1,7 @@
 #include "ui/project/taskwidgets.h"
 
-#include <QButtonGroup>
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,8 +22,10 @@ QLineEdit* NewDigitsBox(int maxDigits, QWidget* parent) {
     box->setMaxLength(maxDigits);
     box->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maxDigits)), box));
-    const int width = box->fontMetrics().horizontalAdvance(QString(maxDigits, QLatin1Char('0')));
-    box->setMinimumWidth(width + 16);
+    // Wide enough for its digits and one more, never stretched.
+    const int digits = std::max(maxDigits, 3) + 1;
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) +
+                       16);
     return box;
 }
 
@@ -31,7 +34,6 @@ CLevelsBox::CLevelsBox(const QString& title, QWidget* parent) : QGroupBox(title,
     thisPageAnd = new QRadioButton(QStringLiteral("This page and"), this);
     allLevels = new QRadioButton(QStringLiteral("All levels"), this);
     count = NewDigitsBox(3, this);
-    count->setMaximumWidth(count->minimumWidth() + 10);
     auto* andRow = new QHBoxLayout;
     andRow->addWidget(thisPageAnd);
     andRow->addWidget(count);
