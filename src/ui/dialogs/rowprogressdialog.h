@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include "common/rowprogress.h"
@@ -10,8 +11,9 @@ class QWidget;
 namespace snap {
 
 // A long run over database rows on the user-interface thread, shown in an application-modal
-// progress dialog whose Cancel button cancels the run. The dialog's events are dispatched
-// between rows, so it repaints and takes the click while the run goes on.
+// progress dialog whose Cancel button cancels the run. The dialog is made when the run
+// announces its rows and appears only when the run lasts; events are dispatched between rows
+// (user input only once the modal dialog shows, so nothing else re-enters the run).
 class CRowProgressDialog : public CRowProgress {
 public:
     CRowProgressDialog(const QString& label, QWidget* parent);
@@ -25,7 +27,9 @@ protected:
     void Changed() override;
 
 private:
-    QProgressDialog* dialog_;
+    QString label_;
+    QPointer<QWidget> parent_;
+    QProgressDialog* dialog_ = nullptr;
 };
 
 }  // namespace snap

@@ -52,6 +52,10 @@ CSiteOption::CSiteOption(CAppSession& session, QWidget* parent)
     connect(&session_, &CAppSession::StoreFormsRequested, this, &CSiteOption::StoreForm);
 }
 
+CSiteOption::~CSiteOption() {
+    session_.SetOptionFormProfileId(std::nullopt);
+}
+
 QWidget* CSiteOption::BuildControls() {
     auto* page = new QWidget;
     // White page and labels; edit boxes keep the system colours.

@@ -27,6 +27,7 @@ class CSiteOption : public QWidget {
     Q_OBJECT
 public:
     explicit CSiteOption(CAppSession& session, QWidget* parent = nullptr);
+    ~CSiteOption() override;
 
     // Fills every control from the record and shows its name in the band.
     void ShowRecord(const TaskRecord& record);
