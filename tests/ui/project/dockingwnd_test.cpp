@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -297,6 +298,42 @@ private slots:
         // The form shows the newly selected item.
         QCOMPARE(windows.options.shownTaskId(),
                  CStateTreeCtrl::TaskIdOf(windows.tree().currentItem()));
+    }
+
+    void removeTaskDeletesItsPictures() {
+        CSessionFixture fixture;
+        CProjectFile& project = fixture.session.project();
+        QCOMPARE(project.Create(fixture.home.filePath(QStringLiteral("Cats.SGP")).toStdString()),
+                 1);
+        const int a = fixture.AddTask("A");
+        const int b = fixture.AddTask("B");
+        const auto addPicture = [&](int taskId, const char* name) {
+            PictureFileRecord record = EmptyPictureFileRecord();
+            record.taskId = taskId;
+            SetText(record.savedName, name);
+            QVERIFY(project.pictures.AddPicture(record, nullptr));
+            QFile file(QString::fromStdString(project.folder()) + QString::fromLatin1(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("jpg");
+        };
+        addPicture(a, "a.jpg");
+        addPicture(b, "b.jpg");
+        fixture.session.NotifyProjectReplaced();
+        CWindows windows(fixture);
+        windows.tree().setCurrentItem(windows.item(a));
+
+        fixture.dialogs.answers = {true};
+        windows.dock.RemoveTask();
+        const QString folder = QString::fromStdString(project.folder());
+        QVERIFY(!QFile::exists(folder + QStringLiteral("a.jpg")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("b.jpg")));
+        std::vector<int> states;
+        project.pictures.rows.VisitRows(
+            0, project.pictures.rows.size(),
+            [&](const PictureRecord& row) { states.push_back(row.state); });
+        QCOMPARE(states, (std::vector<int>{kPictureDeleted, 0}));
+        QVERIFY(!project.FindTask(a));
+        QVERIFY(fixture.dialogs.messages.empty());
     }
 
     void removeProfileRefusals_data() {
