@@ -28,5 +28,17 @@ void CAppSession::NotifyTasksChanged() {
 void CAppSession::NotifyProfilesChanged() {
     emit ProfilesChanged();
 }
+void CAppSession::SelectTask(int taskId) {
+    emit TaskSelected(taskId);
+}
+void CAppSession::SelectProfile(int profileId) {
+    emit ProfileSelected(profileId);
+}
+void CAppSession::RequestStoreForms() {
+    emit StoreFormsRequested();
+}
+void CAppSession::RequestHelp(const QString& topic) {
+    emit HelpRequested(topic);
+}
 
 }  // namespace snap

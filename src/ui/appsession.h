@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "records/appsettings.h"
@@ -47,11 +49,33 @@ public:
     void NotifyTasksChanged();
     void NotifyProfilesChanged();
 
+    // The project window's selection: the forms show the chosen task or profile after storing
+    // the one they showed; the picture views take the task as their filter.
+    void SelectTask(int taskId);
+    void SelectProfile(int profileId);
+    // Asks the open forms to store their edits into the records (before a save, or before a
+    // new task copies the root record).
+    void RequestStoreForms();
+    // Asks for a help page by its topic file name.
+    void RequestHelp(const QString& topic);
+
+    // The profile chosen in the task options form, while that form exists: a profile chosen
+    // there cannot be removed.
+    [[nodiscard]] std::optional<int32_t> optionFormProfileId() const { return optionFormProfile_; }
+    void SetOptionFormProfileId(std::optional<int32_t> id) { optionFormProfile_ = id; }
+
+    // The address waiting in the drop box for the next new task; empty when there is none.
+    QString dropBoxAddress;
+
 signals:
     void ProjectReplaced();
     void TasksChanged();
     void ProfilesChanged();
     void CrawlRunningChanged(bool running);
+    void TaskSelected(int taskId);
+    void ProfileSelected(int profileId);
+    void StoreFormsRequested();
+    void HelpRequested(const QString& topic);
 
 private:
     SettingsStore& store_;
@@ -62,6 +86,7 @@ private:
     CProfileList profiles_;
     std::unique_ptr<CProjectCommands> commands_;
     bool crawlRunning_ = false;
+    std::optional<int32_t> optionFormProfile_;
 };
 
 }  // namespace snap

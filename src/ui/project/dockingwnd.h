@@ -2,11 +2,20 @@
 
 #include <QWidget>
 
-#include "ui/appsession.h"
+class QTabWidget;
+class QTreeWidgetItem;
 
 namespace snap {
 
-// The project window: the Tasks and Profiles trees of the open project.
+class CAppSession;
+class CProfileTree;
+class CStateTreeCtrl;
+
+// The project window: the "Tasks" tab with the project's tasks and their enable marks, and
+// the "Profiles" tab with the picture-filter profiles. Selecting an item chooses what the
+// forms show; the task and profile commands act on the selected item. The task tree is
+// rebuilt whenever the project is replaced, and enabled tasks show as running while a crawl
+// runs.
 //
 // Threads: the user-interface thread.
 class CDockingWnd : public QWidget {
@@ -14,10 +23,14 @@ class CDockingWnd : public QWidget {
 public:
     explicit CDockingWnd(CAppSession& session, QWidget* parent = nullptr);
 
-    // 0 while the Tasks tree shows, 1 while the Profiles tree shows.
+    // 0 "Tasks", 1 "Profiles".
     [[nodiscard]] int currentTab() const;
     [[nodiscard]] bool rootTaskSelected() const;
     [[nodiscard]] bool rootProfileSelected() const;
+
+    [[nodiscard]] CStateTreeCtrl* taskTree() const { return tasks_; }
+    [[nodiscard]] CProfileTree* profileTree() const { return profiles_; }
+    [[nodiscard]] QTabWidget* tabs() const { return tabs_; }
 
 public slots:
     void NewTask();
@@ -34,7 +47,19 @@ signals:
     void SelectionChanged();
 
 private:
+    void ReloadTasks();
+    void ReloadProfiles();
+    void StoreTaskState(int taskId, int oldState, int newState);
+    void StoreTaskName(int taskId, const QString& text);
+    void StoreProfileName(int profileId, const QString& text);
+    void MarkRunning(bool running);
+    void ShowTaskMenu(const QPoint& position);
+    void ShowProfileMenu(const QPoint& position);
+
     CAppSession& session_;
+    QTabWidget* tabs_;
+    CStateTreeCtrl* tasks_;
+    CProfileTree* profiles_;
 };
 
 }  // namespace snap

@@ -1,12 +1,24 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
-#include "ui/appsession.h"
+#include "records/records.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
 
 namespace snap {
 
-// The profile form the main window shows while the project window shows its Profiles tab.
+class CAppSession;
+class CPrefsStatic;
+
+// The profile form: a working copy of the profile selected in the project window's
+// "Profiles" tree. File sizes are edited in kilobytes; every number box takes digits only;
+// "Only Animation GIF" can be changed only while "Get GIF Files" is checked. The movie boxes
+// stay hidden and pass their values through.
 //
 // Threads: the user-interface thread.
 class CProfileView : public QWidget {
@@ -14,12 +26,65 @@ class CProfileView : public QWidget {
 public:
     explicit CProfileView(CAppSession& session, QWidget* parent = nullptr);
 
+    void ShowProfile(const ProfileRecord& profile);
+    // The working record with every field taken from the controls.
+    [[nodiscard]] ProfileRecord ReadForm() const;
+    // The id of the profile shown, -1 before any.
+    [[nodiscard]] int shownProfileId() const { return shown_ ? profile_.id : -1; }
+    [[nodiscard]] QString bandText() const;
+
+    // A number box and the field it edits.
+    struct NumberField {
+        QLineEdit* box;
+        int64_t maxValue;
+        int64_t (*get)(const ProfileRecord&);
+        void (*set)(ProfileRecord&, int64_t);
+    };
+    struct FlagField {
+        QCheckBox* box;
+        uint8_t ProfileRecord::*field;
+    };
+
+    CPrefsStatic* band;
+    QLineEdit* minFileSize;
+    QLineEdit* maxFileSize;
+    QLineEdit* minColorDepth;
+    QLineEdit* maxColorDepth;
+    QLineEdit* minWidth;
+    QLineEdit* maxWidth;
+    QLineEdit* minHeight;
+    QLineEdit* maxHeight;
+    QLineEdit* minDpi;
+    QLineEdit* maxDpi;
+    QCheckBox* getGif;
+    QCheckBox* animatedGifOnly;
+    QCheckBox* getBmp;
+    QCheckBox* getTif;
+    QCheckBox* getWmf;
+    QCheckBox* getPcx;
+    QCheckBox* getPng;
+    QCheckBox* getJpg;
+    QGroupBox* movies;
+    QCheckBox* getMpg;
+    QCheckBox* getAvi;
+    QCheckBox* getRm;
+    QCheckBox* getAsf;
+
 public slots:
-    // Stores the form's values into the records.
+    // Writes the form into the shown profile (UpdateProfile marks the list modified when
+    // something changed).
     void StoreForm();
 
 private:
+    QWidget* BuildControls();
+    void ShowSelected(int profileId);
+    void TakeName();
+
     CAppSession& session_;
+    ProfileRecord profile_{};
+    bool shown_ = false;
+    std::vector<NumberField> numbers_;
+    std::vector<FlagField> flags_;
 };
 
 }  // namespace snap

@@ -1,0 +1,10 @@
+#include "testclasses.h"
+
+namespace snap::test {
+
+std::vector<TestFactory>& TestClasses() {
+    static std::vector<TestFactory> classes;
+    return classes;
+}
+
+}  // namespace snap::test
