@@ -1,0 +1,83 @@
+#include "ui/monitor/connectiontree.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "common/displaytext.h"
+#include "ui/bridge/qtprogressrow.h"
+
+namespace snap {
+
+CConnectionBar::CConnectionBar(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setMinimumWidth(CConnectionTree::kMinBarWidth);
+    setMaximumWidth(CConnectionTree::kBarWidth);
+    setToolTip(QStringLiteral("Current connections status"));
+}
+
+void CConnectionBar::SetRowText(const QString& text) {
+    if (text == rowText_) return;
+    rowText_ = text;
+    update();
+}
+
+QString CConnectionBar::text() const {
+    // The text is shown as it is: an address may hold '%' signs that a format would take.
+    return rowText_ + QStringLiteral("  ") + QString::number(value()) + QLatin1Char('%');
+}
+
+CConnectionTree::CConnectionTree(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setBackgroundRole(QPalette::Button);
+    viewport()->setBackgroundRole(QPalette::Button);
+    setToolTip(QStringLiteral("Current connections status"));
+    header()->setStretchLastSection(true);
+    root_ = new QTreeWidgetItem(this, QStringList(QStringLiteral("Connections")));
+    root_->setExpanded(true);
+}
+
+void CConnectionTree::SetRows(const std::vector<CQtProgressRow*>& rows) {
+    for (CConnectionBar* bar : bars_) bar->deleteLater();
+    bars_.clear();
+    qDeleteAll(root_->takeChildren());
+    rows_ = rows;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        auto* item = new QTreeWidgetItem(root_);
+        auto* bar = new CConnectionBar;
+        bar->setFixedHeight(std::max(bar->sizeHint().height(), fontMetrics().height() + 6));
+        item->setSizeHint(0, QSize(kBarWidth, bar->height()));
+        setItemWidget(item, 0, bar);
+        bars_.push_back(bar);
+    }
+    root_->setExpanded(true);
+    Refresh();
+}
+
+void CConnectionTree::Refresh() {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const CQtProgressRow::Values values = rows_[i]->Snapshot();
+        bars_[i]->setValue(std::clamp(values.position, 0, 100));
+        bars_[i]->SetRowText(QString::fromStdString(DisplayText(values.text)));
+    }
+}
+
+CConnectionBar* CConnectionTree::bar(int index) const {
+    return index >= 0 && index < barCount() ? bars_[static_cast<size_t>(index)] : nullptr;
+}
+
+void CConnectionTree::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click does nothing here (it would fold the root away).
+    event->accept();
+}
+
+}  // namespace snap
