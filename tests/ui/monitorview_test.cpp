@@ -77,6 +77,7 @@ private slots:
         QCOMPARE(h.dialogs.Texts(), std::vector<std::string>{"Download Paused."});
         QVERIFY(!h.session->crawlRunning());
         QCOMPARE(tree->root()->childCount(), 0);
+        QTRY_COMPARE(tree->findChildren<snap::CConnectionBar*>().size(), 0);
         QVERIFY(h.pauseFilesExist());
         const size_t beforePause = h.recordedPictures();
         QCOMPARE(beforePause, size_t(view.monitor().stats.picturesDownloaded.load()));
@@ -264,7 +265,8 @@ private slots:
         snap::CQtProgressRow first;
         snap::CQtProgressRow second;
         CConnectionTree tree;
-        tree.SetRows({&first, &second});
+        tree.AddRow(&first);
+        tree.AddRow(&second);
         QCOMPARE(tree.root()->childCount(), 2);
         std::thread worker([&] {
             first.ShowProgress("Downloading <http://h/a%20b%p.jpg>", 40);

@@ -12,13 +12,14 @@ CQtCrawlListener::CQtCrawlListener(ProjectDialogs& dialogs, QObject* parent)
 
 ProgressRow* CQtCrawlListener::AddConnectionRow() {
     rows_.push_back(std::make_unique<CQtProgressRow>());
-    emit RowsChanged();
+    emit RowAdded(rows_.back().get());
     return rows_.back().get();
 }
 
 void CQtCrawlListener::RemoveConnectionRows() {
+    // The tree lets go of the rows before they go.
+    emit RowsRemoved();
     rows_.clear();
-    emit RowsChanged();
 }
 
 bool CQtCrawlListener::ContinueWithoutLog() {

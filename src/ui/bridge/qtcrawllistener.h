@@ -39,7 +39,9 @@ public:
     void CrawlEnded(MonitorState how) override;
 
 signals:
-    void RowsChanged();
+    // A row was added for a new worker; all rows were removed.
+    void RowAdded(snap::CQtProgressRow* row);
+    void RowsRemoved();
     // The control thread has ended: run the end handling.
     void ControlThreadFinished();
     // A limit was reached: pause the crawl.

@@ -46,29 +46,32 @@ CConnectionTree::CConnectionTree(QWidget* parent) : QTreeWidget(parent) {
     root_->setExpanded(true);
 }
 
-void CConnectionTree::SetRows(const std::vector<CQtProgressRow*>& rows) {
-    for (CConnectionBar* bar : bars_) bar->deleteLater();
-    bars_.clear();
-    qDeleteAll(root_->takeChildren());
-    rows_ = rows;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        auto* item = new QTreeWidgetItem(root_);
-        auto* bar = new CConnectionBar;
-        bar->setFixedHeight(std::max(bar->sizeHint().height(), fontMetrics().height() + 6));
-        item->setSizeHint(0, QSize(kBarWidth, bar->height()));
-        setItemWidget(item, 0, bar);
-        bars_.push_back(bar);
-    }
+void CConnectionTree::AddRow(CQtProgressRow* row) {
+    auto* item = new QTreeWidgetItem(root_);
+    auto* bar = new CConnectionBar;
+    bar->setFixedHeight(std::max(bar->sizeHint().height(), fontMetrics().height() + 6));
+    item->setSizeHint(0, QSize(kBarWidth, bar->height()));
+    setItemWidget(item, 0, bar);
+    rows_.push_back(row);
+    bars_.push_back(bar);
     root_->setExpanded(true);
-    Refresh();
+    Paint(*bar, row->Snapshot());
+}
+
+void CConnectionTree::RemoveRows() {
+    // Deleting an item deletes the bar lying on it.
+    qDeleteAll(root_->takeChildren());
+    rows_.clear();
+    bars_.clear();
 }
 
 void CConnectionTree::Refresh() {
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const CQtProgressRow::Values values = rows_[i]->Snapshot();
-        bars_[i]->setValue(std::clamp(values.position, 0, 100));
-        bars_[i]->SetRowText(QString::fromStdString(DisplayText(values.text)));
-    }
+    for (size_t i = 0; i < rows_.size(); ++i) Paint(*bars_[i], rows_[i]->Snapshot());
+}
+
+void CConnectionTree::Paint(CConnectionBar& bar, const CQtProgressRow::Values& values) {
+    bar.setValue(std::clamp(values.position, 0, 100));
+    bar.SetRowText(QString::fromStdString(DisplayText(values.text)));
 }
 
 CConnectionBar* CConnectionTree::bar(int index) const {

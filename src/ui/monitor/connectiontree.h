@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-namespace snap {
+#include "ui/bridge/qtprogressrow.h"
 
-class CQtProgressRow;
+namespace snap {
 
 // One worker's progress bar: the transfer's text followed by its percentage.
 class CConnectionBar : public QProgressBar {
@@ -38,9 +38,10 @@ public:
 
     explicit CConnectionTree(QWidget* parent = nullptr);
 
-    // One item per row (previous items are removed); rows must outlive the items or the next
-    // SetRows.
-    void SetRows(const std::vector<CQtProgressRow*>& rows);
+    // Adds an item for a worker's row, which must stay until RemoveRows.
+    void AddRow(CQtProgressRow* row);
+    // Removes every worker's item.
+    void RemoveRows();
     // Paints the rows' current texts and percentages.
     void Refresh();
 
@@ -52,6 +53,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    static void Paint(CConnectionBar& bar, const CQtProgressRow::Values& values);
+
     QTreeWidgetItem* root_;
     std::vector<CQtProgressRow*> rows_;
     std::vector<CConnectionBar*> bars_;

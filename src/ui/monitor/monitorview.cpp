@@ -39,7 +39,8 @@ CMonitorView::CMonitorView(CAppSession& session, QWidget* parent)
 
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &CMonitorView::Tick);
-    connect(&listener_, &CQtCrawlListener::RowsChanged, this, &CMonitorView::ShowRows);
+    connect(&listener_, &CQtCrawlListener::RowAdded, tree_, &CConnectionTree::AddRow);
+    connect(&listener_, &CQtCrawlListener::RowsRemoved, tree_, &CConnectionTree::RemoveRows);
     connect(&listener_, &CQtCrawlListener::ControlThreadFinished, this,
             &CMonitorView::ControlThreadEnded);
     connect(&listener_, &CQtCrawlListener::PauseWanted, this, &CMonitorView::Pause);
@@ -98,12 +99,6 @@ void CMonitorView::ControlThreadEnded() {
     monitor_.HandleCrawlEnded();
     session_.SetCrawlRunning(false);
     emit CrawlEnded();
-}
-
-void CMonitorView::ShowRows() {
-    std::vector<CQtProgressRow*> rows;
-    for (const auto& row : listener_.rows()) rows.push_back(row.get());
-    tree_->SetRows(rows);
 }
 
 }  // namespace snap

@@ -55,7 +55,6 @@ signals:
 private:
     void Tick();
     void ControlThreadEnded();
-    void ShowRows();
 
     CAppSession& session_;
     // The listener and the sink outlive the monitor, which uses them until it goes.
