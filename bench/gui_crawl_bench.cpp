@@ -3,8 +3,9 @@
 // crawl's wall time from Start to the handled end. Prints one JSON object.
 //
 // usage: gui_crawl_bench PROJECT.SGP [--threads N] [--min-pause MS] [--shots DIR]
-//   The settings and profiles come from $SNAPGARNER_HOME. With --shots, pictures of the page
-//   during the crawl, of the resume question and of the loading progress are written to DIR.
+//   The settings and profiles come from $SNAPGARNER_HOME. With --shots nothing is measured:
+//   the crawl is paused after 3 s and resumed, and pictures of the page during the crawl, of
+//   the resume question and of the loading progress are written to DIR.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,17 +29,36 @@
 
 namespace {
 
-// Messages go to stderr; questions are answered No; no file dialog is needed.
+void Save(QWidget& widget, const QString& dir, const char* name) {
+    if (!widget.grab().save(dir + QLatin1Char('/') + QLatin1String(name))) {
+        std::cerr << "cannot write " << name << "\n";
+    }
+}
+
+// Messages go to stderr; no file dialog is needed. Questions are answered No, or, when
+// pictures are taken, shown in a message box that is photographed and answered Yes.
 class CBenchDialogs : public snap::ProjectDialogs {
 public:
+    QString shots;
+    QWidget* window = nullptr;
+
     std::optional<std::string> AskFileName(FileDialogKind, const std::string&) override {
         return std::nullopt;
     }
     std::optional<std::string> AskPassword() override { return std::nullopt; }
     void ShowMessage(std::string_view text) override { std::cerr << "message: " << text << "\n"; }
     bool AskQuestion(std::string_view text) override {
-        std::cerr << "question (answered No): " << text << "\n";
-        return false;
+        if (shots.isEmpty()) {
+            std::cerr << "question (answered No): " << text << "\n";
+            return false;
+        }
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Snapgarner"),
+                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                             QMessageBox::Yes | QMessageBox::No, window);
+        question.show();
+        QApplication::processEvents();
+        Save(question, shots, "resume-question.png");
+        return true;
     }
 };
 
@@ -74,27 +94,32 @@ private:
     int over100_ = 0;
 };
 
-void Save(QWidget& widget, const QString& dir, const char* name) {
-    if (!widget.grab().save(dir + QLatin1Char('/') + QLatin1String(name))) {
-        std::cerr << "cannot write " << name << "\n";
-    }
-}
-
-// The resume question as the program asks it, and the loading progress with a count.
-void ShootDialogs(QWidget& window, const QString& dir) {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Snapgarner"),
-                         QStringLiteral("This project had been paused last run.\r\npress 'Yes' "
-                                        "to resume it,or press 'No' to restart it."),
-                         QMessageBox::Yes | QMessageBox::No, &window);
-    question.show();
-    QApplication::processEvents();
-    Save(question, dir, "resume-question.png");
-    question.hide();
-    snap::CPauseLoadDialog loading(&window);
-    loading.SetTotal(18432);
-    for (int i = 0; i < 7000; ++i) loading.Report(true);
-    QApplication::processEvents();
-    Save(loading, dir, "loading-paused-links.png");
+// Pictures instead of measurements: the page during the crawl, then a pause and a resumed
+// start that shows the question and the loading of the paused links.
+int RunForShots(snap::CMonitorView& view, QWidget& window, const QString& dir) {
+    int ended = 0;
+    QObject::connect(&view, &snap::CMonitorView::CrawlEnded, &view, [&] {
+        if (++ended == 2) {
+            QApplication::quit();
+            return;
+        }
+        // Photographs the loading progress once it has gone some way.
+        auto* watch = new QTimer(&view);
+        QObject::connect(watch, &QTimer::timeout, &view, [watch, dir] {
+            auto* loading =
+                qobject_cast<snap::CPauseLoadDialog*>(QApplication::activeModalWidget());
+            if (loading && loading->value() >= 30) {
+                Save(*loading, dir, "loading-paused-links.png");
+                watch->deleteLater();
+            }
+        });
+        watch->start(0);
+        QTimer::singleShot(100, &view, [&view] { (void)view.Start(); });
+    });
+    QTimer::singleShot(2500, &window, [&] { Save(window, dir, "monitor-crawl.png"); });
+    QTimer::singleShot(3000, &view, [&view] { view.Pause(); });
+    if (!view.Start()) return 1;
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -146,6 +171,12 @@ int main(int argc, char** argv) {
     window.resize(1000, 620);
     window.show();
 
+    if (!shots.isEmpty()) {
+        dialogs.shots = shots;
+        dialogs.window = &window;
+        return RunForShots(*view, window, shots);
+    }
+
     // The window is shown and painted before the measured part begins.
     QElapsedTimer settle;
     settle.start();
@@ -159,9 +190,6 @@ int main(int argc, char** argv) {
         crawlMs = wall.elapsed();
         QTimer::singleShot(0, &app, &QApplication::quit);
     });
-    if (!shots.isEmpty()) {
-        QTimer::singleShot(6500, &window, [&] { Save(window, shots, "monitor-crawl.png"); });
-    }
     // The Start command runs from the event loop, as a click on its button would.
     QTimer::singleShot(20, &app, [&] {
         wall.start();
@@ -172,7 +200,6 @@ int main(int argc, char** argv) {
         startMs = wall.elapsed();
     });
     if (QApplication::exec() != 0) return 1;
-    if (!shots.isEmpty()) ShootDialogs(window, shots);
 
     std::printf(
         "{\"threads\": %d, \"minPause\": %d, \"startCommandMs\": %lld, \"crawlSeconds\": %.2f, "

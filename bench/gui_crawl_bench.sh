@@ -10,7 +10,7 @@
 #   GALLERIES  gallery pages of the site, 40 pictures each (default 100)
 #   RUNS       runs of each program, alternating (default 3)
 #   BUILD      the build folder holding bin/snapgarner-cli and bin/gui_crawl_bench (default build)
-#   SHOTS=DIR  the window's first run also writes its screenshots into DIR
+#   SHOTS=DIR  an extra window run, not measured, writes screenshots into DIR
 #   The window runs on an Xvfb server started once for all runs (so that the server's start is
 #   not timed) when Xvfb is installed, else on Qt's offscreen platform.
 set -euo pipefail
@@ -87,9 +87,18 @@ new_project() {
 }
 now() { date +%s.%N; }
 
+if [[ -n ${SHOTS:-} ]]; then
+  mkdir -p "$SHOTS"
+  new_project shots
+  SNAPGARNER_HOME=$work/shots/home "$gui" "$work/shots/bench.sgp" --shots "$(cd "$SHOTS" && pwd)" \
+    2>"$work/shots.err" || { cat "$work/shots.err" >&2; exit 1; }
+  echo "screenshots written to $SHOTS"
+fi
+
 cli_walls=()
 gui_walls=()
 stalls=()
+crawls=()
 for run in $(seq "$runs"); do
   new_project "cli-$run"
   start=$(now)
@@ -100,23 +109,25 @@ for run in $(seq "$runs"); do
   echo "cli run $run: wall ${wall} s, $(tail -n 1 "$work/cli-$run.json")"
 
   new_project "gui-$run"
-  shots=()
-  [[ $run -eq 1 && -n ${SHOTS:-} ]] && { mkdir -p "$SHOTS"; shots=(--shots "$(cd "$SHOTS" && pwd)"); }
   start=$(now)
   SNAPGARNER_HOME=$work/gui-$run/home "$gui" "$work/gui-$run/bench.sgp" \
-    --threads 8 --min-pause 0 "${shots[@]}" >"$work/gui-$run.json" 2>"$work/gui-$run.err" || true
+    --threads 8 --min-pause 0 >"$work/gui-$run.json" 2>"$work/gui-$run.err" || true
   wall=$(python3 -c "print(round($(now) - $start, 2))")
   [[ -s $work/gui-$run.json ]] || { cat "$work/gui-$run.err" >&2; exit 1; }
   gui_walls+=("$wall")
-  stalls+=("$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['longestStallMs'])" "$work/gui-$run.json")")
+  field() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$work/gui-$run.json" "$1"; }
+  stalls+=("$(field longestStallMs)")
+  crawls+=("$(field crawlSeconds)")
   echo "gui run $run: process wall ${wall} s, $(cat "$work/gui-$run.json")"
 done
 
-python3 - "${cli_walls[*]}" "${gui_walls[*]}" "${stalls[*]}" <<'PY'
+[[ $runs -gt 0 ]] || exit 0
+python3 - "${cli_walls[*]}" "${gui_walls[*]}" "${stalls[*]}" "${crawls[*]}" <<'PY'
 import statistics, sys
 cli = [float(v) for v in sys.argv[1].split()]
 gui = [float(v) for v in sys.argv[2].split()]
 stalls = [int(v) for v in sys.argv[3].split()]
+crawls = [float(v) for v in sys.argv[4].split()]
 ratio = statistics.median(gui) / statistics.median(cli)
 verdict = lambda ok: "met   " if ok else "MISSED"
 print()
@@ -124,4 +135,6 @@ print("%s longest event-loop stall %d ms <= 100 ms (runs: %s)" % (
       verdict(max(stalls) <= 100), max(stalls), ", ".join(map(str, stalls))))
 print("%s window crawl %.2f s / command line %.2f s = %.3f <= 1.1 (medians; process wall times)" % (
       verdict(ratio <= 1.1), statistics.median(gui), statistics.median(cli), ratio))
+print("       (the window's crawl alone, Start to the handled end: %.2f s, %.3f of the command line's"
+      " whole run)" % (statistics.median(crawls), statistics.median(crawls) / statistics.median(cli)))
 PY

@@ -55,7 +55,7 @@ private slots:
     // A crawl paused from the page keeps its queue in the pause files; started again and
     // resumed, it fetches only what was left and stores every picture once.
     void pausedCrawlResumesWhereItStopped() {
-        CMonitorHarness h(24, 120, 2);
+        CMonitorHarness h(40, 200, 2);
         CMonitorView view(*h.session);
         view.resize(900, 500);
         view.show();
@@ -106,7 +106,7 @@ private slots:
 
     // Abort ends the crawl without pause files, and the next Start asks nothing.
     void abortedCrawlLeavesNothingToResume() {
-        CMonitorHarness h(24, 120, 2);
+        CMonitorHarness h(40, 200, 2);
         CMonitorView view(*h.session);
         QSignalSpy ended(&view, &CMonitorView::CrawlEnded);
         QVERIFY(view.Start());
