@@ -19,8 +19,14 @@ void CAppSession::SetCrawlRunning(bool running) {
     emit CrawlRunningChanged(running);
 }
 
-void CAppSession::NotifyProjectReplaced() { emit ProjectReplaced(); }
-void CAppSession::NotifyTasksChanged() { emit TasksChanged(); }
-void CAppSession::NotifyProfilesChanged() { emit ProfilesChanged(); }
+void CAppSession::NotifyProjectReplaced() {
+    emit ProjectReplaced();
+}
+void CAppSession::NotifyTasksChanged() {
+    emit TasksChanged();
+}
+void CAppSession::NotifyProfilesChanged() {
+    emit ProfilesChanged();
+}
 
 }  // namespace snap
