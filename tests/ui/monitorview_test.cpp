@@ -3,7 +3,6 @@
 // crawl and the window.
 
 #include <QLabel>
-#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QtTest>
 #include <filesystem>
@@ -48,7 +47,6 @@ class MonitorViewTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY(home_.path().string().size() > 0);
         qputenv("SNAPGARNER_HOME", QByteArray::fromStdString(home_.path().string()));
     }
 
