@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
@@ -72,7 +73,7 @@ void CMainFrame::BuildClientArea() {
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("ViewTabs"));
     tabs_->setDocumentMode(true);
-    tabs_->setStyleSheet(
+    tabs_->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { font-family: Arial; font-size: 14px; padding: 4px 12px; }"
                        "QTabBar::tab:selected { font-family: 'Times Roman'; font-size: 16px;"
                        " font-weight: bold; font-style: italic; }"));
