@@ -231,6 +231,9 @@ void CMainFrame::Connect() {
     connect(toolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommands);
     connect(monitor_, &CMonitorView::StatusText, statusPanes_[1], &QLabel::setText);
     connect(monitor_, &CMonitorView::CrawlEnded, this, &CMainFrame::CrawlEnded);
+    // The Help buttons of the dialogs the project window opens ask for their topic's page.
+    connect(&session_, &CAppSession::HelpRequested, this,
+            [](const QString& topic) { (void)OpenHelpPage(topic); });
 }
 
 QAction* CMainFrame::action(Command command) const {
