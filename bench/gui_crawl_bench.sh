@@ -4,7 +4,9 @@
 # nginx on 127.0.0.1, with 8 workers, DELAY 0 and MINPAUSE 0. Prints each run's wall time and,
 # for the window, the longest stall of its event loop (the longest gap of a 10 ms timer), then
 # whether the goals are met: no stall above 100 ms, and the window's crawl within 1.1 times
-# the command line's wall time (medians of the runs).
+# the command line's (medians of the runs). The window's crawl is timed from its Start command
+# to the handled end; the command line's is its process's wall time less the wall time of a
+# run that only opens the project ("info"), so that neither program's start-up counts.
 #
 # usage: bench/gui_crawl_bench.sh [GALLERIES] [RUNS]
 #   GALLERIES  gallery pages of the site, 40 pictures each (default 100)
@@ -96,6 +98,7 @@ if [[ -n ${SHOTS:-} ]]; then
 fi
 
 cli_walls=()
+cli_starts=()
 gui_walls=()
 stalls=()
 crawls=()
@@ -106,7 +109,10 @@ for run in $(seq "$runs"); do
     --threads 8 --delay 0 --min-pause 0 >"$work/cli-$run.json" 2>"$work/cli-$run.err" || true
   wall=$(python3 -c "print(round($(now) - $start, 2))")
   cli_walls+=("$wall")
-  echo "cli run $run: wall ${wall} s, $(tail -n 1 "$work/cli-$run.json")"
+  start=$(now)
+  "$cli" --home "$work/cli-$run/home" info "$work/cli-$run/bench.sgp" >/dev/null
+  cli_starts+=("$(python3 -c "print(round($(now) - $start, 3))")")
+  echo "cli run $run: wall ${wall} s (opening alone ${cli_starts[-1]} s), $(tail -n 1 "$work/cli-$run.json")"
 
   new_project "gui-$run"
   start=$(now)
@@ -122,19 +128,21 @@ for run in $(seq "$runs"); do
 done
 
 [[ $runs -gt 0 ]] || exit 0
-python3 - "${cli_walls[*]}" "${gui_walls[*]}" "${stalls[*]}" "${crawls[*]}" <<'PY'
+python3 - "${cli_walls[*]}" "${gui_walls[*]}" "${stalls[*]}" "${crawls[*]}" "${cli_starts[*]}" <<'PY'
 import statistics, sys
 cli = [float(v) for v in sys.argv[1].split()]
 gui = [float(v) for v in sys.argv[2].split()]
 stalls = [int(v) for v in sys.argv[3].split()]
 crawls = [float(v) for v in sys.argv[4].split()]
-ratio = statistics.median(gui) / statistics.median(cli)
+starts = [float(v) for v in sys.argv[5].split()]
+cli_crawls = [wall - opening for wall, opening in zip(cli, starts)]
+ratio = statistics.median(crawls) / statistics.median(cli_crawls)
 verdict = lambda ok: "met   " if ok else "MISSED"
 print()
 print("%s longest event-loop stall %d ms <= 100 ms (runs: %s)" % (
       verdict(max(stalls) <= 100), max(stalls), ", ".join(map(str, stalls))))
-print("%s window crawl %.2f s / command line %.2f s = %.3f <= 1.1 (medians; process wall times)" % (
-      verdict(ratio <= 1.1), statistics.median(gui), statistics.median(cli), ratio))
-print("       (the window's crawl alone, Start to the handled end: %.2f s, %.3f of the command line's"
-      " whole run)" % (statistics.median(crawls), statistics.median(crawls) / statistics.median(cli)))
+print("%s window crawl %.2f s / command line crawl %.2f s = %.3f <= 1.1 (medians)" % (
+      verdict(ratio <= 1.1), statistics.median(crawls), statistics.median(cli_crawls), ratio))
+print("       (whole processes, start-up included: window %.2f s, command line %.2f s, %.3f)" % (
+      statistics.median(gui), statistics.median(cli), statistics.median(gui) / statistics.median(cli)))
 PY
