@@ -359,6 +359,9 @@ void CMainFrame::SetPassword() {
 
 void CMainFrame::Start() {
     (void)monitor_->Start();
+    // Starting saves the project first, which gives an untitled project its file.
+    UpdateTitle();
+    RebuildRecentList();
     UpdateCommands();
 }
 
