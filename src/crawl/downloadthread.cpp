@@ -25,7 +25,8 @@ void LowerThreadPriority() {
 }  // namespace
 
 std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
-    return std::chrono::milliseconds(transfer_.timeoutMs > 0 ? transfer_.timeoutMs : 1);
+    return std::chrono::milliseconds(
+        transfer_.options().timeoutMs > 0 ? transfer_.options().timeoutMs : 1);
 }
 
 std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
@@ -34,9 +35,9 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
     // The deadline is the script's alone: the worker's own transfers have none.
     struct DeadlineScope {
         CXInternet& transfer;
-        ~DeadlineScope() { transfer.deadline = {}; }
+        ~DeadlineScope() { transfer.SetDeadline({}); }
     } scope{transfer_};
-    transfer_.deadline = deadline;
+    transfer_.SetDeadline(deadline);
     text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
     std::string address = url;
     int64_t count = -1;
@@ -98,10 +99,12 @@ void CDownloadThread::RequestStop() {
 }
 
 void CDownloadThread::PrepareTransfer() {
-    transfer_.progressControl = progressRow_;
-    ConfigureTransfer(transfer_, setup_.settings, setup_.insecureTls, setup_.cookies);
-    transfer_.pictureBase = setup_.pictureBase;
-    transfer_.byteCounter = &stats_.bytesInInterval;
+    TransferOptions options =
+        TransferOptionsFrom(setup_.settings, setup_.insecureTls, setup_.cookies);
+    options.progressControl = progressRow_;
+    options.pictureBase = setup_.pictureBase;
+    options.byteCounter = &stats_.bytesInInterval;
+    transfer_.Configure(std::move(options));
     // A failure shows later as connection failures of every link.
     (void)transfer_.OpenInternet(setup_.pictureFolder);
     auto analyst = std::make_unique<CAnalystWin>(linkSink_, &scriptFetcher_);
@@ -176,17 +179,19 @@ void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
 CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
     currentAddress_ = link.url;
     refusedOnStop_ = false;
-    transfer_.accountSite = setup_.AccountSite(link.taskId);
+    TransferOptions options = transfer_.options();
+    options.accountSite = setup_.AccountSite(link.taskId);
     if (const CrawlEntry* entry = setup_.FindEntry(link.taskId)) {
-        transfer_.siteUser = GetText(entry->options.siteUser);
-        transfer_.sitePassword = GetText(entry->options.sitePassword);
-        transfer_.profileLimits = entry->profile;
+        options.siteUser = GetText(entry->options.siteUser);
+        options.sitePassword = GetText(entry->options.sitePassword);
+        options.profileLimits = entry->profile;
         scripts_ = entry->options.scripts != 0;
         sequence_ = entry->options.sequencePictures != 0;
     } else {
         scripts_ = true;
         sequence_ = false;
     }
+    transfer_.Configure(std::move(options));
 
     const int retryLimit = setup_.retryLimit();
     int attempts = 0;
@@ -239,7 +244,7 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         }
         if (received <= 0) return Outcome(link, received);
 
-        const bool passes = PassesProfile(info, transfer_.profileLimits);
+        const bool passes = PassesProfile(info, transfer_.options().profileLimits);
         if (complete && info.type != ImageType::Page && passes && clean) {
             if (IsStoredPictureType(info.type)) return Picture(link, received);
             return AfterLink(link);

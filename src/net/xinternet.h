@@ -11,6 +11,7 @@
 
 #include "net/progressrow.h"
 #include "net/siteconnector.h"
+#include "net/transferoptions.h"
 #include "net/urlparser.h"
 #include "net/xurlinfo.h"
 #include "picture/imageinfo.h"
@@ -20,9 +21,6 @@ typedef void CURL;  // as libcurl declares it
 struct curl_slist;
 
 namespace snap {
-
-class CCookieShare;
-class CPictureBase;
 
 // The transfer object of one crawl worker: connects to a link's site, fetches the link over
 // HTTP or HTTPS with libcurl, judges a picture by its first 8192 bytes while it arrives, writes
@@ -54,41 +52,18 @@ public:
     static constexpr long kStallBytesPerSecond = 32;
     static constexpr long kConnectBackoffMs = 1000;
 
-    enum AccessType : int { kDirectAccess = 1, kProxyAccess = 3 };
-
     CXInternet();
     ~CXInternet();
     CXInternet(const CXInternet&) = delete;
     CXInternet& operator=(const CXInternet&) = delete;
 
-    // Set by the worker before a crawl (proxy, agent, time-out, retries, TLS, cookies, sinks)
-    // and before each link (site account, profile).
-    std::string proxyServer;  // "host:port", used when accessType is kProxyAccess
-    std::string proxyUser;
-    std::string proxyPassword;
-    std::string siteUser;  // the task's site account; the URL's own account wins
-    std::string sitePassword;
-    // The site (SiteKeyOf) of the task's start address: the task's account is offered to
-    // this site alone, never to another host, port or scheme that a page links or redirects to.
-    std::string accountSite;
-    std::string agent = "Mozilla";
-    int accessType = kDirectAccess;
-    long timeoutMs = 120000;                      // connecting, and the longest stall of a transfer
-    int retries = 3;                              // tries of each connect and each send
-    ProgressRow* progressControl = nullptr;       // may be absent
-    ProfileRecord profileLimits{};                // the task's picture profile
-    CPictureBase* pictureBase = nullptr;          // the open project's pictures; may be absent
-    std::atomic<int32_t>* byteCounter = nullptr;  // the crawl's shared count of received bytes
-    // The crawl's cookie jar, taken by OpenInternet; none: no cookies are sent or kept.
-    std::shared_ptr<CCookieShare> cookies;
-    bool insecureTls = false;  // accept certificates for another name, expired or untrusted
-    std::string caFile;        // extra trusted authorities (PEM); empty: the system's
+    // Sets the transfer up: before a crawl, and again before each link for the link's task.
+    // The cookie jar takes effect at the next OpenInternet.
+    void Configure(TransferOptions options) { options_ = std::move(options); }
+    [[nodiscard]] const TransferOptions& options() const { return options_; }
     // When set, a Connect or request still under way at this time ends, as one that stalled:
     // the page analysis bounds the fetches of a page's scripts by it. The default: no limit.
-    std::chrono::steady_clock::time_point deadline{};
-    // Where the reason of a failed connection or request is explained for the program's log
-    // (never for one broken off by Interrupt); by default a line on standard error.
-    std::function<void(std::string_view)> diagnostics;
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
 
     // Makes a new libcurl handle (closing the old one and any connection) and takes the
     // project's picture folder (ending with a separator; empty while the project is untitled,
@@ -240,6 +215,8 @@ private:
     void CloseFile();
     void DropOwnFile();
 
+    TransferOptions options_;
+    std::chrono::steady_clock::time_point deadline_{};
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     CSiteConnector connector_;

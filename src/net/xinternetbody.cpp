@@ -109,8 +109,9 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
             return false;
         }
         // A picture of unknown length is refused as soon as it passes the profile's largest size.
-        if (r.ownFile && responseInfo_.contentLength == 0 && profileLimits.maxFileSize != 0 &&
-            r.total > static_cast<int64_t>(profileLimits.maxFileSize)) {
+        if (r.ownFile && responseInfo_.contentLength == 0 &&
+            options_.profileLimits.maxFileSize != 0 &&
+            r.total > static_cast<int64_t>(options_.profileLimits.maxFileSize)) {
             r.result = -3;
             r.stopped = true;
             return false;
@@ -168,8 +169,8 @@ int64_t CXInternet::FinishDownload() {
             judged.fileSize = SizeField(r.total);
         }
         const bool passes = imageInfo_.AwaitsFrameHeader()
-                                ? PassesProfileSoFar(judged, profileLimits)
-                                : PassesProfile(judged, profileLimits);
+                                ? PassesProfileSoFar(judged, options_.profileLimits)
+                                : PassesProfile(judged, options_.profileLimits);
         if (!passes) {
             DropOwnFile();
             r.result = -3;
@@ -192,12 +193,12 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
     // A JPEG whose frame header lies further on is judged by its measurements when it comes
     // (ReadOnToFrameHeader); meanwhile it is written to its file as any picture.
     const bool passes = imageInfo_.AwaitsFrameHeader()
-                            ? PassesProfileSoFar(imageInfo_, profileLimits)
-                            : PassesProfile(imageInfo_, profileLimits);
+                            ? PassesProfileSoFar(imageInfo_, options_.profileLimits)
+                            : PassesProfile(imageInfo_, options_.profileLimits);
     if (!passes) return -3;
     if (r.fd >= 0 || imageInfo_.storageName.size() <= 10) return 0;
-    if (pictureBase) {
-        if (!pictureBase->ClaimPictureName(imageInfo_.storageName)) {
+    if (options_.pictureBase) {
+        if (!options_.pictureBase->ClaimPictureName(imageInfo_.storageName)) {
             lastError_ = kErrDuplicate;
             return -2;
         }
@@ -252,7 +253,8 @@ bool CXInternet::ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t off
     const HeaderAnswer answer =
         imageInfo_.ReadOn(piece.subspan(static_cast<size_t>(seen - offset)));
     if (answer == HeaderAnswer::MoreData) return true;
-    if (answer == HeaderAnswer::Read && PassesProfile(imageInfo_, profileLimits)) return true;
+    if (answer == HeaderAnswer::Read && PassesProfile(imageInfo_, options_.profileLimits))
+        return true;
     if (answer == HeaderAnswer::Read) {
         r.result = -3;
     } else {
@@ -304,7 +306,7 @@ void CXInternet::DiscardPicture() {
 
 void CXInternet::ReleaseClaim() {
     if (claimedName_.empty()) return;
-    if (pictureBase) pictureBase->ReleasePictureName(claimedName_);
+    if (options_.pictureBase) options_.pictureBase->ReleasePictureName(claimedName_);
     claimedName_.clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -96,6 +97,8 @@ public:
 
     // Connects to url and downloads it without a local path.
     [[nodiscard]] int64_t Get(const std::string& url, const std::string& referrer = {});
+    // Changes some of the transfer's options.
+    void Set(const std::function<void(TransferOptions&)>& change);
 
     CXInternet net;
     std::string saveRoot;  // ends with '/'
