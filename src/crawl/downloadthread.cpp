@@ -6,13 +6,13 @@
 
 #include "analysis/analystwin.h"
 #include "common/fixedtext.h"
+#include "common/paths.h"
 #include "crawl/extensionclass.h"
 #include "crawl/pictureentry.h"
 #include "crawl/picturesink.h"
 #include "net/linkresolver.h"
 #include "net/siteaccount.h"
 #include "net/transfersettings.h"
-#include "store/picturebase.h"
 
 namespace snap {
 namespace {
@@ -62,6 +62,7 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       recordMutex_(recordMutex),
       progressRow_(progressRow),
       wakeWorkers_(std::move(wakeWorkers)) {
+    if (setup.pictureBase) claims_.emplace(*setup.pictureBase);
     thumbnail_.maxWidth = setup.settings.thumbWidth - 10;
     thumbnail_.maxHeight = setup.settings.thumbHeight - 10;
     // A pause or an abort ends the decoding of a thumbnail at once; the picture gets none.
@@ -102,7 +103,7 @@ void CDownloadThread::PrepareTransfer() {
     TransferOptions options =
         TransferOptionsFrom(setup_.settings, setup_.insecureTls, setup_.cookies);
     options.progressControl = progressRow_;
-    options.pictureBase = setup_.pictureBase;
+    if (claims_) options.claims = &*claims_;
     options.byteCounter = &stats_.bytesInInterval;
     transfer_.Configure(std::move(options));
     // A failure shows later as connection failures of every link.

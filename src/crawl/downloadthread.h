@@ -14,6 +14,7 @@
 #include "crawl/crawlsetup.h"
 #include "crawl/crawlstats.h"
 #include "crawl/linkbase.h"
+#include "crawl/picturebaseclaims.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
 #include "records/picturerecord.h"
@@ -109,6 +110,8 @@ private:
     std::timed_mutex& recordMutex_;
     ProgressRow* progressRow_;
     std::function<void()> wakeWorkers_;
+    // The duplicate claims of the transfer over the project's pictures; none without them.
+    std::optional<CPictureBaseClaims> claims_;
     CXInternet transfer_;
     TransferFetcher scriptFetcher_{transfer_};
     StoreSink linkSink_{*this};

@@ -12,7 +12,7 @@
 namespace snap {
 
 class CCookieShare;
-class CPictureBase;
+class PictureClaims;
 class ProgressRow;
 
 // Writes one line explaining a failed connection or request to standard error.
@@ -44,7 +44,7 @@ struct TransferOptions {
     ProfileRecord profileLimits{};  // the task's picture profile
 
     ProgressRow* progressControl = nullptr;       // may be absent
-    CPictureBase* pictureBase = nullptr;          // the open project's pictures; may be absent
+    PictureClaims* claims = nullptr;              // where picture names are claimed; may be absent
     std::atomic<int32_t>* byteCounter = nullptr;  // the crawl's shared count of received bytes
     // Where the reason of a failed connection or request is explained for the program's log
     // (never for one broken off by Interrupt); none: nowhere.

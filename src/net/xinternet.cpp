@@ -99,6 +99,11 @@ struct XInternetCallbacks {
 
 CXInternet::CXInternet() : buffer_(new uint8_t[kBufferSize]()) {}
 
+void CXInternet::Configure(TransferOptions options) {
+    options_ = std::move(options);
+    intake_.Configure(options_.profileLimits, options_.claims);
+}
+
 void CXInternet::Explain(const std::string& text) const {
     // A failure caused by Interrupt is expected by whoever interrupted: nothing to explain.
     if (options_.diagnostics && !interrupted_) options_.diagnostics(text);
@@ -121,7 +126,7 @@ void CXInternet::CloseHandles() {
 int CXInternet::OpenInternet(std::string_view saveRoot) {
     CloseHandles();
     interrupted_.store(false);
-    saveRoot_ = saveRoot;
+    intake_.SetPictureFolder(saveRoot);
     if (!EnsureCurlReady()) return kErrNoSession;
     easy_ = curl_easy_init();
     if (!easy_) return kErrNoSession;

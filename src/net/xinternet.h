@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/pictureintake.h"
 #include "net/progressrow.h"
 #include "net/siteconnector.h"
 #include "net/transferoptions.h"
@@ -32,8 +33,8 @@ namespace snap {
 //
 // Threads: owned by its worker and used on that thread only (the page analyser that borrows it
 // runs there too). Interrupt may be called from any thread. The only shared state it writes is
-// the crawl's byte counter (atomic adds); the duplicate lookup takes the picture database's own
-// lock; the cookie jar takes its own locks.
+// the crawl's byte counter (atomic adds); the duplicate claims guard themselves; the cookie jar
+// takes its own locks.
 class CXInternet {
 public:
     static constexpr size_t kBufferSize = 262144;
@@ -59,7 +60,7 @@ public:
 
     // Sets the transfer up: before a crawl, and again before each link for the link's task.
     // The cookie jar takes effect at the next OpenInternet.
-    void Configure(TransferOptions options) { options_ = std::move(options); }
+    void Configure(TransferOptions options);
     [[nodiscard]] const TransferOptions& options() const { return options_; }
     // When set, a Connect or request still under way at this time ends, as one that stalled:
     // the page analysis bounds the fetches of a page's scripts by it. The default: no limit.
@@ -99,7 +100,7 @@ public:
     // removed, when there is no such picture or it cannot be renamed.
     [[nodiscard]] bool CommitPicture();
     // Gives up the picture in hand: removes its partial file and releases its name claim.
-    void DiscardPicture();
+    void DiscardPicture() { intake_.DiscardPicture(); }
 
     // Reads the connected URL's body into destination, at most 262143 bytes (and at most its
     // size). Returns the count, or -1 when there is no connection or the request fails.
@@ -122,18 +123,18 @@ public:
     // Why the last connection or request failed, in libcurl's words; empty after success.
     [[nodiscard]] const std::string& lastReason() const { return lastReason_; }
     [[nodiscard]] const CXURLInfo& responseInfo() const { return responseInfo_; }
-    [[nodiscard]] const ImageHeaderInfo& imageInfo() const { return imageInfo_; }
+    [[nodiscard]] const ImageHeaderInfo& imageInfo() const { return intake_.imageInfo(); }
     // The record path below the picture folder of the picture the last download wrote; its
     // bytes are in the partial file of that path until CommitPicture.
-    [[nodiscard]] const std::string& savedPath() const { return savedPath_; }
+    [[nodiscard]] const std::string& savedPath() const { return intake_.savedPath(); }
     // The whole buffer; a downloaded page is its first Download-result bytes. Stays valid and
     // unchanged until the next transfer of this object.
     [[nodiscard]] std::span<const uint8_t> buffer() const { return {buffer_.get(), kBufferSize}; }
     [[nodiscard]] const CURLParser& urlRecord() const { return urlRecord_; }
     // Gives up the claim on the content-derived name of the picture saved last (see
-    // CPictureBase::ClaimPictureName): its worker has recorded it, or will not. The next
-    // picture download and DiscardPicture give it up too.
-    void ReleaseClaim();
+    // PictureClaims): its worker has recorded it, or will not. The next picture download and
+    // DiscardPicture give it up too.
+    void ReleaseClaim() { intake_.ReleaseClaim(); }
     [[nodiscard]] const std::string& siteKey() const { return siteKey_; }
     [[nodiscard]] int64_t expectedBytes() const { return expectedBytes_; }
     [[nodiscard]] int64_t receivedBytes() const { return receivedBytes_; }
@@ -168,10 +169,7 @@ private:
         std::string localPath;
         int fd = -1;
         int64_t fileOffset = 0;
-        bool ownFile = false;         // made by Sniff below the picture folder
-        std::string ownFullPath;      // the partial file
-        std::string ownRelativePath;  // the picture's record path
-        size_t fill = 0;              // bytes waiting in buffer_
+        size_t fill = 0;  // bytes waiting in buffer_
         bool sniffed = false;
         int64_t oldSize = 0;  // Resume: the partial file's size before the request
         // FetchToMemory.
@@ -209,11 +207,11 @@ private:
     [[nodiscard]] bool TakeMemoryPiece(const uint8_t* data, size_t size);
     [[nodiscard]] int Sniff(size_t count, int64_t pictureSize);
     [[nodiscard]] bool ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t offset);
-    [[nodiscard]] int CreatePictureFile(std::string_view linkFileName);
+    // Where buffered body bytes go: the caller's file, else the picture's partial file; -1.
+    [[nodiscard]] int OutputFile() const;
     [[nodiscard]] bool WriteBuffered();
     [[nodiscard]] int64_t FinishDownload();
     void CloseFile();
-    void DropOwnFile();
 
     TransferOptions options_;
     std::chrono::steady_clock::time_point deadline_{};
@@ -223,21 +221,13 @@ private:
     bool connectionOpen_ = false;
     std::string siteKey_;
     CURLParser urlRecord_;
-    std::string saveRoot_;
     std::atomic<bool> interrupted_{false};
     char errorText_[256] = {};  // libcurl's error buffer (CURL_ERROR_SIZE)
 
     std::unique_ptr<uint8_t[]> buffer_;
     Request request_;
-    CImageInfo imageInfo_;
+    CPictureIntake intake_;
     CXURLInfo responseInfo_;
-    std::string savedPath_;
-    // The record path of the picture whose partial file is in hand, until it is committed or
-    // discarded.
-    std::string partialPicture_;
-    // The content-derived name claimed for the picture being saved. Held while the picture is
-    // in hand and until its worker has recorded it (ReleaseClaim).
-    std::string claimedName_;
     std::string progressUrl_;
     int64_t expectedBytes_ = 0;
     int64_t receivedBytes_ = 0;

@@ -8,9 +8,11 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "net/pictureclaims.h"
 #include "net/progressrow.h"
 #include "net/xinternet.h"
 #include "picture/headerfixtures.h"
@@ -84,6 +86,25 @@ public:
     }
     std::function<void(std::string_view)> hook;
     std::vector<Shown> shown;
+
+private:
+    std::mutex lock_;
+};
+
+// Claims over a set of recorded names, as a project holding those pictures answers them.
+class CNameClaims final : public PictureClaims {
+public:
+    bool ClaimName(std::string_view name) override {
+        std::lock_guard<std::mutex> hold(lock_);
+        const std::string key(name);
+        return recorded.count(key) == 0 && claimed.insert(key).second;
+    }
+    void ReleaseName(std::string_view name) override {
+        std::lock_guard<std::mutex> hold(lock_);
+        claimed.erase(std::string(name));
+    }
+    std::set<std::string> recorded;
+    std::set<std::string> claimed;
 
 private:
     std::mutex lock_;

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "common/paths.h"
 #include "net/neterrors.h"
 #include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {

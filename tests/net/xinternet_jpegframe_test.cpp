@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "net/httptestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {

@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "common/paths.h"
 #include "net/neterrors.h"
 #include "net/outcometext.h"
 #include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {

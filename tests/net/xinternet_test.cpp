@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/fixedtext.h"
+#include "common/paths.h"
 #include "net/cookieshare.h"
 #include "net/httptestserver.h"
 #include "net/neterrors.h"
@@ -18,8 +19,6 @@
 #include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/errors.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {
@@ -424,28 +423,23 @@ TEST_F(TransferTest, ProfileRefusesAPictureAfterItsFirstPiece) {
 TEST_F(TransferTest, PictureAlreadyInTheProjectIsADuplicate) {
     pictures["a.jpg"] = JpegOfSize(40000);
     pictures["b.jpg"] = pictures["a.jpg"];  // the same picture under another address
-    CPictureBase base;
-    ASSERT_EQ(base.Create((dir.path() / "SnapInfo.dat").string()), 1);
-    t.Set([&](TransferOptions& o) { o.pictureBase = &base; });
+    test::CNameClaims claims;
+    t.Set([&](TransferOptions& o) { o.claims = &claims; });
 
     // Known by its name in the database: nothing is written.
     CImageInfo info;
     info.fileSize = 40000;
     (void)info.InspectHeader("a.jpg", std::span<const uint8_t>(pictures["a.jpg"].data(), 8192));
-    PictureFileRecord record = EmptyPictureFileRecord();
-    record.taskId = 1;
-    std::memcpy(record.nameKey, info.storageName.data(), 20);
-    ASSERT_TRUE(base.AddPicture(record, nullptr).has_value());
+    claims.recorded.insert(info.storageName);
     EXPECT_EQ(t.Get(server.Url("/pics/a.jpg")), -2);
-    EXPECT_EQ(t.net.lastError(), kErrDuplicate);
+    EXPECT_EQ(t.net.lastError(), kErrPictureTaken);
     EXPECT_TRUE(t.net.savedPath().empty());
     EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 0u);
 
     // A file that no record names is no duplicate: the next download of its picture replaces
     // it (a crawl killed before recording, or a cut file of an older version, leaves one).
-    CPictureBase empty;
-    ASSERT_EQ(empty.Create((dir.path() / "Other.dat").string()), 1);
-    t.Set([&](TransferOptions& o) { o.pictureBase = &empty; });
+    test::CNameClaims empty;
+    t.Set([&](TransferOptions& o) { o.claims = &empty; });
     pictures["c.jpg"] = JpegOfSize(30000, {}, 9);
     pictures["c2.jpg"] = pictures["c.jpg"];
     ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), 30000);
