@@ -239,7 +239,8 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         // A stop breaks transfers off, and is known before it does: a transfer that did not
         // end whole and clean meanwhile did not handle the link, which is fetched after a
         // resume. A refused or duplicate picture was handled.
-        if (stopFlag && !(complete && clean) && received != -2 && received != -3) {
+        if (stopFlag && !(complete && clean) && received != kDownloadDuplicate &&
+            received != kDownloadRefused) {
             stats_.connections -= 1;
             return EndThread(&link, false);
         }
@@ -286,9 +287,9 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
 }
 
 CDownloadThread::Flow CDownloadThread::Outcome(const LinkItem& link, int64_t received) {
-    if (received == -2) {
+    if (received == kDownloadDuplicate) {
         stats_.picturesDuplicate += 1;
-    } else if (received == -3) {
+    } else if (received == kDownloadRefused) {
         stats_.picturesFiltered += 1;
     } else {
         LogFailure(link, transfer_.OutcomeCode());

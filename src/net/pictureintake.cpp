@@ -9,6 +9,7 @@
 
 #include "common/fileio.h"
 #include "common/paths.h"
+#include "net/downloadresult.h"
 #include "net/pictureclaims.h"
 #include "net/picturefile.h"
 
@@ -141,7 +142,7 @@ int64_t CPictureIntake::FinishDownload(bool sniffed, int64_t result, bool clean,
     if (declaredSize == 0 && clean) judged.fileSize = SizeField(received);
     if (!Passes(judged)) {
         DropFile();
-        return -3;
+        return kDownloadRefused;
     }
     savedPath_ = fileRelativePath_;
     partialPicture_ = fileRelativePath_;
@@ -162,7 +163,8 @@ void CPictureIntake::BeginResume(const std::string& relativePath) {
 void CPictureIntake::FinishResume(const std::string& relativePath, bool awaitedFrame,
                                   int64_t result, bool clean) {
     if (result == 0 && clean) imageInfo_.EndOfFile();
-    if (awaitedFrame && (result == -3 || imageInfo_.type == ImageType::Unrecognised)) {
+    if (awaitedFrame &&
+        (result == kDownloadRefused || imageInfo_.type == ImageType::Unrecognised)) {
         // Refused by its frame header, or corrupt: the picture file goes, as in a download.
         if (const auto partial = PartialFileOf(relativePath)) ::unlink(partial->c_str());
         ReleaseClaim();

@@ -59,11 +59,11 @@ public:
     [[nodiscard]] int fileDescriptor() const { return fd_; }
     // Removes the partial file being written and gives its name claim up.
     void DropFile();
-    // The end of a download whose result so far is result (0, or -1, -2, -3 as Download
-    // returns them): clean when nothing failed, declaredSize the size the response gave (0:
-    // none), received the body's bytes. A JPEG that arrived whole without its frame header,
-    // and a picture that the profile refuses now that its whole size is known, lose their
-    // partial file; a kept one is then in hand under savedPath. Returns the result.
+    // The end of a download whose result so far is result (0, or a DownloadResult): clean when
+    // nothing failed, declaredSize the size the response gave (0: none), received the body's bytes.
+    // A JPEG that arrived whole without its frame header, and a picture that the profile refuses
+    // now that its whole size is known, lose their partial file; a kept one is then in hand under
+    // savedPath. Returns the result.
     [[nodiscard]] int64_t FinishDownload(bool sniffed, int64_t result, bool clean,
                                          int64_t declaredSize, int64_t received);
 

@@ -123,7 +123,7 @@ void CXInternet::CloseHandles() {
     headerList_ = nullptr;
 }
 
-int CXInternet::OpenInternet(std::string_view saveRoot) {
+NetError CXInternet::OpenInternet(std::string_view saveRoot) {
     CloseHandles();
     interrupted_.store(false);
     intake_.SetPictureFolder(saveRoot);
@@ -155,13 +155,13 @@ int CXInternet::OpenInternet(std::string_view saveRoot) {
     return kNetOk;
 }
 
-int CXInternet::Connect(std::string& url, std::string_view referrer) {
+NetError CXInternet::Connect(std::string& url, std::string_view referrer) {
     if (url.empty()) return kNetOk;
     progressUrl_ = WithoutAccount(url).substr(0, kMaxProgressUrl);
     Report(kProgressAnalyseUrl);
     const std::string trimmed(Trim(url));
 
-    if (const int code = urlRecord_.Parse(trimmed); code != kNetOk) return code;
+    if (const NetError code = urlRecord_.Parse(trimmed); code != kNetOk) return code;
     url = urlRecord_.url;
     const SchemeKind scheme = urlRecord_.serviceType;
     if (scheme != SchemeKind::Http && scheme != SchemeKind::Https) return kErrUrlUnsplittable;
@@ -462,7 +462,7 @@ bool CXInternet::OnBody(const uint8_t* data, size_t size) {
     return false;
 }
 
-void CXInternet::FailedRequest(int code) {
+void CXInternet::FailedRequest(NetError code) {
     // A failure status has set its own code; only a request without any answer takes code.
     if (lastStatus_ == 0) lastError_ = code;
 }

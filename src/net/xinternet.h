@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/downloadresult.h"
+#include "net/neterrors.h"
 #include "net/pictureintake.h"
 #include "net/progressrow.h"
 #include "net/siteconnector.h"
@@ -69,30 +71,31 @@ public:
     // Makes a new libcurl handle (closing the old one and any connection) and takes the
     // project's picture folder (ending with a separator; empty while the project is untitled,
     // when no picture file can be made). Returns 0, or 10012 when no handle can be made.
-    [[nodiscard]] int OpenInternet(std::string_view saveRoot);
+    [[nodiscard]] NetError OpenInternet(std::string_view saveRoot);
 
     // Parses url (trimmed; replaced by the parsed form) into the URL record and makes sure a
     // connection to its site is open: reused when the site (scheme, host, port) is the one
     // connected last, else opened now. Returns 0, 10002 or 10003 from parsing, 10003 for a URL
     // that is not http or https (nothing is opened), or 10005 when the site cannot be reached.
     // An empty url returns 0 and does nothing. Leaves lastStatus and lastError alone.
-    [[nodiscard]] int Connect(std::string& url, std::string_view referrer);
+    [[nodiscard]] NetError Connect(std::string& url, std::string_view referrer);
 
     // Fetches the connected URL (a POST of formData when it is not empty). With a localPath
     // the body goes to that file (emptied first); else a picture the profile accepts goes to
     // the partial file of its content-derived record path (savedPath, see PartialPictureName)
     // and anything else stays in buffer(). A picture in hand from an earlier download is given
-    // up first (DiscardPicture). Returns the bytes received (a page is cut at 262143), or -1
-    // (see lastError), -2 (the picture is already in the project, lastError 11007) or -3
-    // (refused by the profile). Only the picture database decides what is a duplicate: a file
-    // that no record names is replaced when the picture is committed.
+    // up first (DiscardPicture). Returns the bytes received (a page is cut at 262143), or
+    // kDownloadFailed (see lastError), kDownloadDuplicate (the picture is already in the
+    // project, lastError kErrPictureTaken) or kDownloadRefused (refused by the profile). Only
+    // the claims decide what is a duplicate: a file that no record names is replaced when the
+    // picture is committed.
     [[nodiscard]] int64_t Download(const std::string& localPath, std::string_view formData);
 
     // Continues the partial file of the picture at record path relativePath below the picture
     // folder with a ranged request. Falls back to Download into that file when the last
     // response did not offer ranges, when formData is given or when the file is empty; starts
     // the file again when the server answers with the whole entity. Returns the file's size
-    // afterwards, what Download returns on the fallback, or -1.
+    // afterwards, what Download returns on the fallback, or kDownloadFailed.
     [[nodiscard]] int64_t Resume(const std::string& relativePath, std::string_view formData);
 
     // Puts the picture that the last Download or Resume wrote under its record path
@@ -103,7 +106,8 @@ public:
     void DiscardPicture() { intake_.DiscardPicture(); }
 
     // Reads the connected URL's body into destination, at most 262143 bytes (and at most its
-    // size). Returns the count, or -1 when there is no connection or the request fails.
+    // size). Returns the count, or kDownloadFailed when there is no connection or the request
+    // fails.
     [[nodiscard]] int64_t FetchToMemory(std::span<uint8_t> destination, std::string_view formData);
 
     // Makes a blocking Connect or transfer of this object end soon, from any thread. Stays in
@@ -114,7 +118,7 @@ public:
     // refused connection is never blamed on the previous link's status), 400 when unreadable.
     [[nodiscard]] int lastStatus() const { return lastStatus_; }
     // The code of the last failure; 0 after a download that had none.
-    [[nodiscard]] int lastError() const { return lastError_; }
+    [[nodiscard]] NetError lastError() const { return lastError_; }
     // The code the error log shows for a failed link: the status when a response other than
     // 200 arrived, else lastError.
     [[nodiscard]] int OutcomeCode() const {
@@ -164,7 +168,7 @@ private:
         std::chrono::steady_clock::time_point lastActivity;
         int64_t uploaded = 0;
         int64_t total = 0;   // body bytes taken
-        int64_t result = 0;  // -1, -2 or -3 when the transfer ended so
+        int64_t result = 0;  // a DownloadResult when the transfer ended so
         // Download and Resume.
         std::string localPath;
         int fd = -1;
@@ -188,7 +192,7 @@ private:
     [[nodiscard]] bool OnBody(const uint8_t* data, size_t size);
     [[nodiscard]] bool OnProgress(int64_t uploaded);
     void ApplyRequestOptions(std::string_view formData, int64_t rangeFrom);
-    void FailedRequest(int code);
+    void FailedRequest(NetError code);
     // Hands the reason of a failure to diagnostics, unless the failure came from Interrupt.
     void Explain(const std::string& text) const;
     [[nodiscard]] std::string ReasonOf(int curlCode) const;
@@ -205,7 +209,8 @@ private:
     [[nodiscard]] bool TakeDownloadPiece(const uint8_t* data, size_t size);
     [[nodiscard]] bool TakeResumePiece(const uint8_t* data, size_t size);
     [[nodiscard]] bool TakeMemoryPiece(const uint8_t* data, size_t size);
-    [[nodiscard]] int Sniff(size_t count, int64_t pictureSize);
+    // 0 when the body goes on, else what the download ends with.
+    [[nodiscard]] int64_t Sniff(size_t count, int64_t pictureSize);
     [[nodiscard]] bool ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t offset);
     // Where buffered body bytes go: the caller's file, else the picture's partial file; -1.
     [[nodiscard]] int OutputFile() const;
@@ -232,7 +237,7 @@ private:
     int64_t expectedBytes_ = 0;
     int64_t receivedBytes_ = 0;
     int lastStatus_ = 0;
-    int lastError_ = 0;
+    NetError lastError_ = kNetOk;
     std::string lastReason_;
 };
 

@@ -23,7 +23,7 @@ int64_t CXInternet::Download(const std::string& localPath, std::string_view form
     responseInfo_.location.clear();
     if (!connectionOpen_) {
         lastError_ = kErrNoConnection;
-        return -1;
+        return kDownloadFailed;
     }
     Request prepared;
     prepared.sink = Sink::Download;
@@ -32,7 +32,7 @@ int64_t CXInternet::Download(const std::string& localPath, std::string_view form
         CloseFile();
         intake_.DropFile();
         FailedRequest(kErrNoConnection);
-        return -1;
+        return kDownloadFailed;
     }
     return FinishDownload();
 }
@@ -46,7 +46,7 @@ void CXInternet::StartDownloadBody() {
                       0644);
         if (r.fd < 0) {
             lastError_ = kErrCreateFile;
-            r.result = -1;
+            r.result = kDownloadFailed;
             r.stopped = true;
             return;
         }
@@ -79,7 +79,7 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
         const int64_t bufferStart = r.total - static_cast<int64_t>(r.fill);
         if (!r.sniffed && r.fill > kSniffBytes) {
             r.sniffed = true;
-            const int verdict = Sniff(kSniffBytes, responseInfo_.contentLength);
+            const int64_t verdict = Sniff(kSniffBytes, responseInfo_.contentLength);
             if (verdict < 0) {  // refused, a duplicate, or no file: nothing more is written
                 r.result = verdict;
                 r.stopped = true;
@@ -94,13 +94,13 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
         if (OutputFile() >= 0 &&
             r.total > kMaxPictureBytes) {  // more than a picture record can hold
             lastError_ = kErrReadData;
-            r.result = -1;
+            r.result = kDownloadFailed;
             r.stopped = true;
             return false;
         }
         // A picture of unknown length is refused as soon as it passes the profile's largest size.
         if (responseInfo_.contentLength == 0 && intake_.ExceedsLargestSize(r.total)) {
-            r.result = -3;
+            r.result = kDownloadRefused;
             r.stopped = true;
             return false;
         }
@@ -113,7 +113,7 @@ bool CXInternet::WriteBuffered() {
     Request& r = request_;
     if (!WriteAllAt(OutputFile(), std::span<const uint8_t>(buffer_.get(), r.fill), r.fileOffset)) {
         lastError_ = kErrWriteFile;
-        r.result = -1;
+        r.result = kDownloadFailed;
         r.stopped = true;
         return false;
     }
@@ -130,7 +130,7 @@ int64_t CXInternet::FinishDownload() {
             r.sniffed = true;
             const int64_t size =
                 responseInfo_.contentLength > 0 ? responseInfo_.contentLength : r.total;
-            const int verdict = Sniff(r.fill, size);
+            const int64_t verdict = Sniff(r.fill, size);
             if (verdict < 0) {
                 r.result = verdict;
                 r.fill = 0;
@@ -145,7 +145,7 @@ int64_t CXInternet::FinishDownload() {
     return r.result < 0 ? r.result : r.total;
 }
 
-int CXInternet::Sniff(size_t count, int64_t pictureSize) {
+int64_t CXInternet::Sniff(size_t count, int64_t pictureSize) {
     const CPictureIntake::Verdict verdict =
         intake_.Judge(std::span<const uint8_t>(buffer_.get(), count),
                       LinkFileName(urlRecord_.object), pictureSize, request_.fd < 0);
@@ -154,14 +154,14 @@ int CXInternet::Sniff(size_t count, int64_t pictureSize) {
             return 0;
         case CPictureIntake::Verdict::NoFile:
             lastError_ = kErrCreateFile;
-            return -1;
+            return kDownloadFailed;
         case CPictureIntake::Verdict::Duplicate:
             lastError_ = kErrPictureTaken;
-            return -2;
+            return kDownloadDuplicate;
         case CPictureIntake::Verdict::Refused:
-            return -3;
+            return kDownloadRefused;
     }
-    return -1;
+    return kDownloadFailed;
 }
 
 int CXInternet::OutputFile() const {
@@ -172,7 +172,7 @@ bool CXInternet::ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t off
     Request& r = request_;
     const CPictureIntake::Frame frame = intake_.ReadOnToFrameHeader(piece, offset);
     if (frame == CPictureIntake::Frame::Passes) return true;
-    if (frame == CPictureIntake::Frame::Refused) r.result = -3;
+    if (frame == CPictureIntake::Frame::Refused) r.result = kDownloadRefused;
     r.stopped = true;
     return false;
 }
@@ -191,13 +191,13 @@ bool CXInternet::CommitPicture() {
 int64_t CXInternet::Resume(const std::string& relativePath, std::string_view formData) {
     if (!connectionOpen_) {
         lastError_ = kErrNoConnection;
-        return -1;
+        return kDownloadFailed;
     }
     const auto full = intake_.PartialFileOf(relativePath);
     if (!full) {
         lastError_ = kErrWriteFile;
         Report(kProgressWaiting);
-        return -1;
+        return kDownloadFailed;
     }
     intake_.BeginResume(relativePath);
     const auto downloadAgain = [&] {
@@ -213,7 +213,7 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
         if (fd >= 0) ::close(fd);
         lastError_ = kErrWriteFile;
         Report(kProgressWaiting);
-        return -1;
+        return kDownloadFailed;
     }
     if (info.st_size < 1) {
         ::close(fd);
@@ -234,7 +234,7 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
     if (!SendRequest(prepared, {}, info.st_size)) {
         CloseFile();
         FailedRequest(kErrNoConnection);
-        return -1;
+        return kDownloadFailed;
     }
     Request& r = request_;
     CloseFile();
@@ -258,7 +258,7 @@ void CXInternet::StartResumeBody() {
         lastError_ = kNetOk;
         if (::ftruncate(r.fd, 0) != 0) {
             lastError_ = kErrWriteFile;
-            r.result = -1;
+            r.result = kDownloadFailed;
             r.stopped = true;
             return;
         }
@@ -268,7 +268,7 @@ void CXInternet::StartResumeBody() {
         return;
     }
     lastError_ = kErrReadData;
-    r.result = -1;
+    r.result = kDownloadFailed;
     r.stopped = true;
 }
 
@@ -277,7 +277,7 @@ bool CXInternet::TakeResumePiece(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> piece(data, size);
     if (!WriteAllAt(r.fd, piece, r.fileOffset)) {
         lastError_ = kErrWriteFile;
-        r.result = -1;
+        r.result = kDownloadFailed;
         r.stopped = true;
         return false;
     }
@@ -289,7 +289,7 @@ bool CXInternet::TakeResumePiece(const uint8_t* data, size_t size) {
     Report(kProgressDownloading);
     if (r.fileOffset > kMaxPictureBytes) {
         lastError_ = kErrReadData;
-        r.result = -1;
+        r.result = kDownloadFailed;
         r.stopped = true;
         return false;
     }
@@ -297,16 +297,16 @@ bool CXInternet::TakeResumePiece(const uint8_t* data, size_t size) {
 }
 
 int64_t CXInternet::FetchToMemory(std::span<uint8_t> destination, std::string_view formData) {
-    if (!connectionOpen_) return -1;
+    if (!connectionOpen_) return kDownloadFailed;
     Request prepared;
     prepared.sink = Sink::Memory;
     prepared.destination = destination.first(std::min(destination.size(), kMaxFill));
     if (!SendRequest(prepared, formData, 0)) {
         FailedRequest(kErrNoConnection);
-        return -1;
+        return kDownloadFailed;
     }
     Report(kProgressWaiting);
-    return request_.result < 0 ? -1 : request_.total;
+    return request_.result < 0 ? kDownloadFailed : request_.total;
 }
 
 bool CXInternet::TakeMemoryPiece(const uint8_t* data, size_t size) {
