@@ -4,6 +4,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "analysis/analystwin.h"
 #include "common/fixedtext.h"
 #include "common/paths.h"
@@ -304,7 +307,8 @@ CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
 }
 
 CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
-    // A picture that arrived whole is recorded even when a stop came meanwhile.
+    // A picture that arrived whole is recorded even when a stop came meanwhile, unless the
+    // stop ends its wait for the hand-over.
     const PictureFileRecord record = PictureRecordFor(
         link, transfer_.savedPath(), transfer_.imageInfo(), transfer_.responseInfo(), received);
     if (sequence_) GuessNeighbours(link);
@@ -320,7 +324,15 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
     const CThumbBmp* thumbnail =
         fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
                  : nullptr;
-    HandOver(thumbnail, record);
+    if (!HandOver(thumbnail, record)) {
+        // A stop came while another picture was being handed over: this one is fetched again
+        // after a resume, so its file goes rather than stay without a record.
+        std::error_code ignored;
+        if (fullPath) std::filesystem::remove(*fullPath, ignored);
+        transfer_.ReleaseClaim();
+        stats_.connections -= 1;
+        return EndThread(&link, false);
+    }
     transfer_.ReleaseClaim();
     stats_.picturesDownloaded += 1;
     return AfterLink(link);
@@ -336,10 +348,15 @@ void CDownloadThread::GuessNeighbours(const LinkItem& link) {
     }
 }
 
-void CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
-    if (!recordMutex_.try_lock_for(kRecordWait)) return;  // nothing is sent after the wait
+bool CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
+    // A picture is handed over whenever the mutex is free, also after a stop; a stop only
+    // ends the wait for another worker's hand-over, which may take long (a busy front end).
+    while (!recordMutex_.try_lock_for(kHandOverPoll)) {
+        if (StopRequested()) return false;
+    }
     std::lock_guard held(recordMutex_, std::adopt_lock);
     if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, record);
+    return true;
 }
 
 }  // namespace snap

@@ -31,8 +31,8 @@ class CAnalystWin;
 // the user-interface thread call to break off a blocking transfer or script.
 class CDownloadThread {
 public:
-    // How long a worker waits for its turn to hand a picture over.
-    static constexpr std::chrono::milliseconds kRecordWait{60000};
+    // How often a worker waiting for its turn to hand a picture over looks for a stop.
+    static constexpr std::chrono::milliseconds kHandOverPoll{50};
 
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
@@ -92,7 +92,8 @@ private:
     [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
     void GuessNeighbours(const LinkItem& link);
     // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
-    void HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
+    // The wait for the mutex ends on a stop request too: false, nothing was handed over.
+    [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
     void LogFailure(const LinkItem& link, int outcomeCode);
     // Waits for the delay; false when a stop was requested during it.
     [[nodiscard]] bool Pause();
