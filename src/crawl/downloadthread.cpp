@@ -183,9 +183,26 @@ void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
 CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
     currentAddress_ = link.url;
     refusedOnStop_ = false;
+    TakeTask(link.taskId);
+    Attempts attempts;
+    for (;;) {
+        if (StopRequested()) return EndThread(&link, false);
+        const int connectCode = transfer_.Connect(currentAddress_, link.referrer);
+        if (connectCode != 0) {
+            if (const auto flow = ConnectFailed(link, connectCode, attempts)) return *flow;
+            continue;
+        }
+        stats_.connections += 1;
+        const int64_t received = Attempt(link, attempts);
+        if (const auto flow = Judge(link, received, attempts)) return *flow;
+        stats_.connections -= 1;
+    }
+}
+
+void CDownloadThread::TakeTask(int32_t taskId) {
     TransferOptions options = transfer_.options();
-    options.accountSite = setup_.AccountSite(link.taskId);
-    if (const CrawlEntry* entry = setup_.FindEntry(link.taskId)) {
+    options.accountSite = setup_.AccountSite(taskId);
+    if (const CrawlEntry* entry = setup_.FindEntry(taskId)) {
         options.siteUser = GetText(entry->options.siteUser);
         options.sitePassword = GetText(entry->options.sitePassword);
         options.profileLimits = entry->profile;
@@ -196,97 +213,95 @@ CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
         sequence_ = false;
     }
     transfer_.Configure(std::move(options));
+}
 
-    const int retryLimit = setup_.retryLimit();
-    int attempts = 0;
-    bool resume = false;
-    std::string resumePath;
-    int64_t expected = 0;
-    for (;;) {
-        if (StopRequested()) return EndThread(&link, false);
-        const int connectCode = transfer_.Connect(currentAddress_, link.referrer);
-        if (connectCode != 0) {
-            // A stop, also one during the pause before the next try, leaves the link unhandled.
-            if (StopRequested() || !Pause()) return EndThread(&link, false);
-            if (++attempts < retryLimit) continue;
-            LogFailure(link, connectCode);
-            if (StopRequested()) return EndThread(&link, false);
-            return Flow::NextLink;
-        }
-        stats_.connections += 1;
+std::optional<CDownloadThread::Flow> CDownloadThread::ConnectFailed(const LinkItem& link,
+                                                                    int connectCode,
+                                                                    Attempts& attempts) {
+    // A stop, also one during the pause before the next try, leaves the link unhandled.
+    if (StopRequested() || !Pause()) return EndThread(&link, false);
+    if (++attempts.count < setup_.retryLimit()) return std::nullopt;
+    LogFailure(link, connectCode);
+    if (StopRequested()) return EndThread(&link, false);
+    return Flow::NextLink;
+}
 
-        int64_t received = 0;
-        if (resume && resumePath.size() > 20 && expected > 0) {
-            received = transfer_.Resume(resumePath, link.postData);
-        } else {
-            received = transfer_.Download(std::string(), link.postData);
-            if (!transfer_.responseInfo().location.empty()) {
-                // A redirect: its target is a new link found on the address just asked for. A
-                // relative Location is taken relative to that address.
-                const auto target = ResolveLink(currentAddress_, transfer_.responseInfo().location);
-                if (target) {
-                    LinkItem moved = link;
-                    moved.url = *target;
-                    moved.postData.clear();
-                    moved.referrer = WithoutAccount(currentAddress_);
-                    moved.kind = 0;
-                    QueueLink(moved);
-                }
-            }
-        }
-        const ImageHeaderInfo& info = transfer_.imageInfo();
-        const int64_t declared = transfer_.responseInfo().contentLength;
-        const bool complete =
-            received > 0 && (resume ? received >= expected : received >= declared);
-        const bool clean = transfer_.lastError() == 0;
-        // A stop breaks transfers off, and is known before it does: a transfer that did not
-        // end whole and clean meanwhile did not handle the link, which is fetched after a
-        // resume. A refused or duplicate picture was handled.
-        if (stopFlag && !(complete && clean) && received != kDownloadDuplicate &&
-            received != kDownloadRefused) {
-            stats_.connections -= 1;
-            return EndThread(&link, false);
-        }
-        if (received <= 0) return Outcome(link, received);
+int64_t CDownloadThread::Attempt(const LinkItem& link, const Attempts& attempts) {
+    if (attempts.resume && attempts.resumePath.size() > 20 && attempts.expected > 0) {
+        return transfer_.Resume(attempts.resumePath, link.postData);
+    }
+    const int64_t received = transfer_.Download(std::string(), link.postData);
+    if (!transfer_.responseInfo().location.empty()) Redirect(link);
+    return received;
+}
 
-        const bool passes = PassesProfile(info, transfer_.options().profileLimits);
-        if (complete && info.type != ImageType::Page && passes && clean) {
-            if (IsStoredPictureType(info.type)) return Picture(link, received);
-            return AfterLink(link);
-        }
-        if (complete && info.type == ImageType::Page && clean) {
-            if (StopRequested()) return EndThread(&link, false);
-            const std::span<const uint8_t> page = transfer_.buffer();
-            // An account written into the page's address stays out of the analysis, where the
-            // address becomes the referrer of every link found in the markup or by the scripts.
-            (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
-                                    static_cast<size_t>(received), WithoutAccount(currentAddress_),
-                                    link.description, link.taskId, link.level, scripts_);
-            stats_.pagesDownloaded += 1;
-            if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
-            return AfterLink(link);
-        }
+void CDownloadThread::Redirect(const LinkItem& link) {
+    // The target is a new link found on the address just asked for. A relative Location is
+    // taken relative to that address.
+    const auto target = ResolveLink(currentAddress_, transfer_.responseInfo().location);
+    if (!target) return;
+    LinkItem moved = link;
+    moved.url = *target;
+    moved.postData.clear();
+    moved.referrer = WithoutAccount(currentAddress_);
+    moved.kind = 0;
+    QueueLink(moved);
+}
 
-        const bool finished = resume ? received >= expected
-                                     : received >= declared ||
-                                           (info.type != ImageType::Page && !passes) ||
-                                           info.storageName.size() <= 20;
-        if (finished) return Outcome(link, received);
+std::optional<CDownloadThread::Flow> CDownloadThread::Judge(const LinkItem& link, int64_t received,
+                                                            Attempts& attempts) {
+    const ImageHeaderInfo& info = transfer_.imageInfo();
+    const int64_t declared = transfer_.responseInfo().contentLength;
+    const bool complete =
+        received > 0 && (attempts.resume ? received >= attempts.expected : received >= declared);
+    const bool clean = transfer_.lastError() == 0;
+    // A stop breaks transfers off, and is known before it does: a transfer that did not end
+    // whole and clean meanwhile did not handle the link, which is fetched after a resume. A
+    // refused or duplicate picture was handled.
+    if (stopFlag && !(complete && clean) && received != kDownloadDuplicate &&
+        received != kDownloadRefused) {
+        stats_.connections -= 1;
+        return EndThread(&link, false);
+    }
+    if (received <= 0) return Outcome(link, received);
 
-        if (!Pause()) return EndThread(&link, false);
-        ++attempts;
-        if (!resume) {
-            resume = true;
-            expected = declared;
-            resumePath = transfer_.savedPath();
-        }
-        if (attempts < retryLimit) {
-            stats_.connections -= 1;
-            continue;
-        }
-        LogFailure(link, transfer_.OutcomeCode());
+    const bool passes = PassesProfile(info, transfer_.options().profileLimits);
+    if (complete && info.type != ImageType::Page && passes && clean) {
+        if (IsStoredPictureType(info.type)) return Picture(link, received);
         return AfterLink(link);
     }
+    if (complete && info.type == ImageType::Page && clean) return Page(link, received);
+
+    const bool finished = attempts.resume
+                              ? received >= attempts.expected
+                              : received >= declared || (info.type != ImageType::Page && !passes) ||
+                                    info.storageName.size() <= 20;
+    if (finished) return Outcome(link, received);
+
+    // Broken off: the next attempt resumes the picture's partial file.
+    if (!Pause()) return EndThread(&link, false);
+    ++attempts.count;
+    if (!attempts.resume) {
+        attempts.resume = true;
+        attempts.expected = declared;
+        attempts.resumePath = transfer_.savedPath();
+    }
+    if (attempts.count < setup_.retryLimit()) return std::nullopt;
+    LogFailure(link, transfer_.OutcomeCode());
+    return AfterLink(link);
+}
+
+CDownloadThread::Flow CDownloadThread::Page(const LinkItem& link, int64_t received) {
+    if (StopRequested()) return EndThread(&link, false);
+    const std::span<const uint8_t> page = transfer_.buffer();
+    // An account written into the page's address stays out of the analysis, where the
+    // address becomes the referrer of every link found in the markup or by the scripts.
+    (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
+                            static_cast<size_t>(received), WithoutAccount(currentAddress_),
+                            link.description, link.taskId, link.level, scripts_);
+    stats_.pagesDownloaded += 1;
+    if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
+    return AfterLink(link);
 }
 
 CDownloadThread::Flow CDownloadThread::Outcome(const LinkItem& link, int64_t received) {

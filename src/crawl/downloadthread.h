@@ -86,7 +86,29 @@ private:
     void Run();
     void PrepareTransfer();
     [[nodiscard]] Flow WorkThroughLinks();
+    // One link's attempts so far; after a broken-off picture, the next resumes it.
+    struct Attempts {
+        int count = 0;
+        bool resume = false;
+        std::string resumePath;
+        int64_t expected = 0;  // the size the first answer declared
+    };
+
+    // Fetches the link, attempt after attempt, until it is judged.
     [[nodiscard]] Flow HandleLink(LinkItem link);
+    // Sets the transfer up for the link's task.
+    void TakeTask(int32_t taskId);
+    // After a failed connect: nothing when the link is tried again.
+    [[nodiscard]] std::optional<Flow> ConnectFailed(const LinkItem& link, int connectCode,
+                                                    Attempts& attempts);
+    // Downloads the link, or resumes its picture; returns what the transfer returned.
+    [[nodiscard]] int64_t Attempt(const LinkItem& link, const Attempts& attempts);
+    // Queues the target of the redirect the last download answered with.
+    void Redirect(const LinkItem& link);
+    // What the attempt's answer means: nothing when the link is tried again.
+    [[nodiscard]] std::optional<Flow> Judge(const LinkItem& link, int64_t received,
+                                            Attempts& attempts);
+    [[nodiscard]] Flow Page(const LinkItem& link, int64_t received);
     [[nodiscard]] Flow Outcome(const LinkItem& link, int64_t received);
     [[nodiscard]] Flow AfterLink(const LinkItem& link);
     [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
