@@ -110,8 +110,10 @@ void BM_PictureToDisk(benchmark::State& state) {
     const fs::path folder = Folder();
     const std::string saveRoot = (folder / "Bench.files").string() + "/";
     snap::CXInternet net;
-    net.retries = 1;
-    net.profileLimits = OpenProfile();
+    snap::TransferOptions options;
+    options.retries = 1;
+    options.profileLimits = OpenProfile();
+    net.Configure(std::move(options));
     if (net.OpenInternet(saveRoot) != 0) state.SkipWithError("no transfer handle");
     double cpu = 0;
     for (auto _ : state) {
@@ -138,7 +140,9 @@ void BM_PageToMemory(benchmark::State& state) {
     Server& server = TheServer();
     const fs::path folder = Folder();
     snap::CXInternet net;
-    net.retries = 1;
+    snap::TransferOptions options;
+    options.retries = 1;
+    net.Configure(std::move(options));
     if (net.OpenInternet((folder / "Bench.files").string() + "/") != 0) {
         state.SkipWithError("no transfer handle");
     }

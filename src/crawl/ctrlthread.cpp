@@ -48,21 +48,23 @@ void CCtrlThread::WakeIdleWorkers() {
 }
 
 void CCtrlThread::Run() {
-    {
+    for (ProgressRow* row : rows_) {
+        if (stopped_) break;
+        auto worker = std::make_unique<CDownloadThread>(hub_, links_, stats_, setup_, recordMutex_,
+                                                        row, [this] { WakeIdleWorkers(); });
+        if (!worker->Start()) break;
         std::lock_guard lock(workersLock_);
-        for (ProgressRow* row : rows_) {
-            auto worker = std::make_unique<CDownloadThread>(
-                hub_, links_, stats_, setup_, recordMutex_, row, [this] { WakeIdleWorkers(); });
-            if (!worker->Start()) break;
-            workers_.push_back(std::move(worker));
-        }
+        workers_.push_back(std::move(worker));
+        // A stop requested before the worker was listed did not reach it.
+        if (stopped_) workers_.back()->RequestStop();
     }
     if (workers_.empty()) {
-        if (events_.message)
+        // None could be made; a stop before the first one is no failure.
+        if (!stopped_ && events_.message) {
             events_.message("Can't create download thread,perhaps memory not enough.");
+        }
     } else {
         WakeWorkers(std::chrono::milliseconds(10));
-        running_ = true;
         std::vector<CEvent*> idle;
         for (auto& worker : workers_) idle.push_back(&worker->idleEvent);
         for (;;) {
@@ -81,7 +83,6 @@ void CCtrlThread::Run() {
         }
         EndWorkers();
     }
-    running_ = true;  // releases a RequestStop that waits for the start
     stopped_ = true;
     links_.closed = true;
     if (events_.ended) events_.ended();
@@ -98,14 +99,11 @@ void CCtrlThread::EndWorkers() {
 
 void CCtrlThread::RequestStop() {
     links_.closed = true;
-    while (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (stopped_) return;
-    {
-        std::lock_guard lock(workersLock_);
-        for (auto& worker : workers_) worker->RequestStop();
-    }
-    stopped_ = true;
+    if (stopped_.exchange(true)) return;
     stopRequested_.Set();
+    // The workers listed so far; one listed later sees stopped_ when it is added.
+    std::lock_guard lock(workersLock_);
+    for (auto& worker : workers_) worker->RequestStop();
 }
 
 }  // namespace snap

@@ -44,12 +44,11 @@ public:
     // Starts the thread; false when it cannot be made.
     [[nodiscard]] bool Start();
     // From the owner's thread: closes the store and stops every worker, breaking off their
-    // transfers and scripts.
+    // transfers and scripts. Returns at once; the end comes as the ended event.
     void RequestStop();
     // Waits for the control thread to end.
     void Join();
 
-    [[nodiscard]] bool running() const { return running_; }
     [[nodiscard]] bool stopped() const { return stopped_; }
     [[nodiscard]] int workerCount() const { return static_cast<int>(rows_.size()); }
 
@@ -68,10 +67,11 @@ private:
     CSignalHub hub_;
     CEvent stopRequested_{hub_};
     std::timed_mutex recordMutex_;
-    std::mutex workersLock_;  // the list while it grows, against RequestStop and the workers
+    // The list while it grows, against RequestStop and the workers; with stopped_ checked
+    // under it, so that no worker misses a stop.
+    std::mutex workersLock_;
     std::vector<std::unique_ptr<CDownloadThread>> workers_;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> stopped_{false};
+    std::atomic<bool> stopped_{false};  // a stop was requested, or the crawl ended
     std::thread thread_;
 };
 

@@ -4,15 +4,18 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "analysis/analystwin.h"
 #include "common/fixedtext.h"
+#include "common/paths.h"
 #include "crawl/extensionclass.h"
 #include "crawl/pictureentry.h"
 #include "crawl/picturesink.h"
 #include "net/linkresolver.h"
 #include "net/siteaccount.h"
 #include "net/transfersettings.h"
-#include "store/picturebase.h"
 
 namespace snap {
 namespace {
@@ -25,7 +28,8 @@ void LowerThreadPriority() {
 }  // namespace
 
 std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
-    return std::chrono::milliseconds(transfer_.timeoutMs > 0 ? transfer_.timeoutMs : 1);
+    return std::chrono::milliseconds(
+        transfer_.options().timeoutMs > 0 ? transfer_.options().timeoutMs : 1);
 }
 
 std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
@@ -34,9 +38,9 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
     // The deadline is the script's alone: the worker's own transfers have none.
     struct DeadlineScope {
         CXInternet& transfer;
-        ~DeadlineScope() { transfer.deadline = {}; }
+        ~DeadlineScope() { transfer.SetDeadline({}); }
     } scope{transfer_};
-    transfer_.deadline = deadline;
+    transfer_.SetDeadline(deadline);
     text_.resize(CXInternet::kMaxFill);  // kept for the worker's next script
     std::string address = url;
     int64_t count = -1;
@@ -61,6 +65,7 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       recordMutex_(recordMutex),
       progressRow_(progressRow),
       wakeWorkers_(std::move(wakeWorkers)) {
+    if (setup.pictureBase) claims_.emplace(*setup.pictureBase);
     thumbnail_.maxWidth = setup.settings.thumbWidth - 10;
     thumbnail_.maxHeight = setup.settings.thumbHeight - 10;
     // A pause or an abort ends the decoding of a thumbnail at once; the picture gets none.
@@ -98,10 +103,12 @@ void CDownloadThread::RequestStop() {
 }
 
 void CDownloadThread::PrepareTransfer() {
-    transfer_.progressControl = progressRow_;
-    ConfigureTransfer(transfer_, setup_.settings, setup_.insecureTls, setup_.cookies);
-    transfer_.pictureBase = setup_.pictureBase;
-    transfer_.byteCounter = &stats_.bytesInInterval;
+    TransferOptions options =
+        TransferOptionsFrom(setup_.settings, setup_.insecureTls, setup_.cookies);
+    options.progressControl = progressRow_;
+    if (claims_) options.claims = &*claims_;
+    options.byteCounter = &stats_.bytesInInterval;
+    transfer_.Configure(std::move(options));
     // A failure shows later as connection failures of every link.
     (void)transfer_.OpenInternet(setup_.pictureFolder);
     auto analyst = std::make_unique<CAnalystWin>(linkSink_, &scriptFetcher_);
@@ -176,113 +183,131 @@ void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
 CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
     currentAddress_ = link.url;
     refusedOnStop_ = false;
-    transfer_.accountSite = setup_.AccountSite(link.taskId);
-    if (const CrawlEntry* entry = setup_.FindEntry(link.taskId)) {
-        transfer_.siteUser = GetText(entry->options.siteUser);
-        transfer_.sitePassword = GetText(entry->options.sitePassword);
-        transfer_.profileLimits = entry->profile;
+    TakeTask(link.taskId);
+    Attempts attempts;
+    for (;;) {
+        if (StopRequested()) return EndThread(&link, false);
+        const int connectCode = transfer_.Connect(currentAddress_, link.referrer);
+        if (connectCode != 0) {
+            if (const auto flow = ConnectFailed(link, connectCode, attempts)) return *flow;
+            continue;
+        }
+        stats_.connections += 1;
+        const int64_t received = Attempt(link, attempts);
+        if (const auto flow = Judge(link, received, attempts)) return *flow;
+        stats_.connections -= 1;
+    }
+}
+
+void CDownloadThread::TakeTask(int32_t taskId) {
+    TransferOptions options = transfer_.options();
+    options.accountSite = setup_.AccountSite(taskId);
+    if (const CrawlEntry* entry = setup_.FindEntry(taskId)) {
+        options.siteUser = GetText(entry->options.siteUser);
+        options.sitePassword = GetText(entry->options.sitePassword);
+        options.profileLimits = entry->profile;
         scripts_ = entry->options.scripts != 0;
         sequence_ = entry->options.sequencePictures != 0;
     } else {
         scripts_ = true;
         sequence_ = false;
     }
+    transfer_.Configure(std::move(options));
+}
 
-    const int retryLimit = setup_.retryLimit();
-    int attempts = 0;
-    bool resume = false;
-    std::string resumePath;
-    int64_t expected = 0;
-    for (;;) {
-        if (StopRequested()) return EndThread(&link, false);
-        const int connectCode = transfer_.Connect(currentAddress_, link.referrer);
-        if (connectCode != 0) {
-            // A stop, also one during the pause before the next try, leaves the link unhandled.
-            if (StopRequested() || !Pause()) return EndThread(&link, false);
-            if (++attempts < retryLimit) continue;
-            LogFailure(link, connectCode);
-            if (StopRequested()) return EndThread(&link, false);
-            return Flow::NextLink;
-        }
-        stats_.connections += 1;
+std::optional<CDownloadThread::Flow> CDownloadThread::ConnectFailed(const LinkItem& link,
+                                                                    int connectCode,
+                                                                    Attempts& attempts) {
+    // A stop, also one during the pause before the next try, leaves the link unhandled.
+    if (StopRequested() || !Pause()) return EndThread(&link, false);
+    if (++attempts.count < setup_.retryLimit()) return std::nullopt;
+    LogFailure(link, connectCode);
+    if (StopRequested()) return EndThread(&link, false);
+    return Flow::NextLink;
+}
 
-        int64_t received = 0;
-        if (resume && resumePath.size() > 20 && expected > 0) {
-            received = transfer_.Resume(resumePath, link.postData);
-        } else {
-            received = transfer_.Download(std::string(), link.postData);
-            if (!transfer_.responseInfo().location.empty()) {
-                // A redirect: its target is a new link found on the address just asked for. A
-                // relative Location is taken relative to that address.
-                const auto target = ResolveLink(currentAddress_, transfer_.responseInfo().location);
-                if (target) {
-                    LinkItem moved = link;
-                    moved.url = *target;
-                    moved.postData.clear();
-                    moved.referrer = WithoutAccount(currentAddress_);
-                    moved.kind = 0;
-                    QueueLink(moved);
-                }
-            }
-        }
-        const ImageHeaderInfo& info = transfer_.imageInfo();
-        const int64_t declared = transfer_.responseInfo().contentLength;
-        const bool complete =
-            received > 0 && (resume ? received >= expected : received >= declared);
-        const bool clean = transfer_.lastError() == 0;
-        // A stop breaks transfers off, and is known before it does: a transfer that did not
-        // end whole and clean meanwhile did not handle the link, which is fetched after a
-        // resume. A refused or duplicate picture was handled.
-        if (stopFlag && !(complete && clean) && received != -2 && received != -3) {
-            stats_.connections -= 1;
-            return EndThread(&link, false);
-        }
-        if (received <= 0) return Outcome(link, received);
+int64_t CDownloadThread::Attempt(const LinkItem& link, const Attempts& attempts) {
+    if (attempts.resume && attempts.resumePath.size() > 20 && attempts.expected > 0) {
+        return transfer_.Resume(attempts.resumePath, link.postData);
+    }
+    const int64_t received = transfer_.Download(std::string(), link.postData);
+    if (!transfer_.responseInfo().location.empty()) Redirect(link);
+    return received;
+}
 
-        const bool passes = PassesProfile(info, transfer_.profileLimits);
-        if (complete && info.type != ImageType::Page && passes && clean) {
-            if (IsStoredPictureType(info.type)) return Picture(link, received);
-            return AfterLink(link);
-        }
-        if (complete && info.type == ImageType::Page && clean) {
-            if (StopRequested()) return EndThread(&link, false);
-            const std::span<const uint8_t> page = transfer_.buffer();
-            // An account written into the page's address stays out of the analysis, where the
-            // address becomes the referrer of every link found in the markup or by the scripts.
-            (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
-                                    static_cast<size_t>(received), WithoutAccount(currentAddress_),
-                                    link.description, link.taskId, link.level, scripts_);
-            stats_.pagesDownloaded += 1;
-            if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
-            return AfterLink(link);
-        }
+void CDownloadThread::Redirect(const LinkItem& link) {
+    // The target is a new link found on the address just asked for. A relative Location is
+    // taken relative to that address.
+    const auto target = ResolveLink(currentAddress_, transfer_.responseInfo().location);
+    if (!target) return;
+    LinkItem moved = link;
+    moved.url = *target;
+    moved.postData.clear();
+    moved.referrer = WithoutAccount(currentAddress_);
+    moved.kind = 0;
+    QueueLink(moved);
+}
 
-        const bool finished = resume ? received >= expected
-                                     : received >= declared ||
-                                           (info.type != ImageType::Page && !passes) ||
-                                           info.storageName.size() <= 20;
-        if (finished) return Outcome(link, received);
+std::optional<CDownloadThread::Flow> CDownloadThread::Judge(const LinkItem& link, int64_t received,
+                                                            Attempts& attempts) {
+    const ImageHeaderInfo& info = transfer_.imageInfo();
+    const int64_t declared = transfer_.responseInfo().contentLength;
+    const bool complete =
+        received > 0 && (attempts.resume ? received >= attempts.expected : received >= declared);
+    const bool clean = transfer_.lastError() == 0;
+    // A stop breaks transfers off, and is known before it does: a transfer that did not end
+    // whole and clean meanwhile did not handle the link, which is fetched after a resume. A
+    // refused or duplicate picture was handled.
+    if (stopFlag && !(complete && clean) && received != kDownloadDuplicate &&
+        received != kDownloadRefused) {
+        stats_.connections -= 1;
+        return EndThread(&link, false);
+    }
+    if (received <= 0) return Outcome(link, received);
 
-        if (!Pause()) return EndThread(&link, false);
-        ++attempts;
-        if (!resume) {
-            resume = true;
-            expected = declared;
-            resumePath = transfer_.savedPath();
-        }
-        if (attempts < retryLimit) {
-            stats_.connections -= 1;
-            continue;
-        }
-        LogFailure(link, transfer_.OutcomeCode());
+    const bool passes = PassesProfile(info, transfer_.options().profileLimits);
+    if (complete && info.type != ImageType::Page && passes && clean) {
+        if (IsStoredPictureType(info.type)) return Picture(link, received);
         return AfterLink(link);
     }
+    if (complete && info.type == ImageType::Page && clean) return Page(link, received);
+
+    const bool finished = attempts.resume
+                              ? received >= attempts.expected
+                              : received >= declared || (info.type != ImageType::Page && !passes) ||
+                                    info.storageName.size() <= 20;
+    if (finished) return Outcome(link, received);
+
+    // Broken off: the next attempt resumes the picture's partial file.
+    if (!Pause()) return EndThread(&link, false);
+    ++attempts.count;
+    if (!attempts.resume) {
+        attempts.resume = true;
+        attempts.expected = declared;
+        attempts.resumePath = transfer_.savedPath();
+    }
+    if (attempts.count < setup_.retryLimit()) return std::nullopt;
+    LogFailure(link, transfer_.OutcomeCode());
+    return AfterLink(link);
+}
+
+CDownloadThread::Flow CDownloadThread::Page(const LinkItem& link, int64_t received) {
+    if (StopRequested()) return EndThread(&link, false);
+    const std::span<const uint8_t> page = transfer_.buffer();
+    // An account written into the page's address stays out of the analysis, where the
+    // address becomes the referrer of every link found in the markup or by the scripts.
+    (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
+                            static_cast<size_t>(received), WithoutAccount(currentAddress_),
+                            link.description, link.taskId, link.level, scripts_);
+    stats_.pagesDownloaded += 1;
+    if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
+    return AfterLink(link);
 }
 
 CDownloadThread::Flow CDownloadThread::Outcome(const LinkItem& link, int64_t received) {
-    if (received == -2) {
+    if (received == kDownloadDuplicate) {
         stats_.picturesDuplicate += 1;
-    } else if (received == -3) {
+    } else if (received == kDownloadRefused) {
         stats_.picturesFiltered += 1;
     } else {
         LogFailure(link, transfer_.OutcomeCode());
@@ -297,7 +322,8 @@ CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
 }
 
 CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
-    // A picture that arrived whole is recorded even when a stop came meanwhile.
+    // A picture that arrived whole is recorded even when a stop came meanwhile, unless the
+    // stop ends its wait for the hand-over.
     const PictureFileRecord record = PictureRecordFor(
         link, transfer_.savedPath(), transfer_.imageInfo(), transfer_.responseInfo(), received);
     if (sequence_) GuessNeighbours(link);
@@ -313,7 +339,15 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
     const CThumbBmp* thumbnail =
         fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
                  : nullptr;
-    HandOver(thumbnail, record);
+    if (!HandOver(thumbnail, record)) {
+        // A stop came while another picture was being handed over: this one is fetched again
+        // after a resume, so its file goes rather than stay without a record.
+        std::error_code ignored;
+        if (fullPath) std::filesystem::remove(*fullPath, ignored);
+        transfer_.ReleaseClaim();
+        stats_.connections -= 1;
+        return EndThread(&link, false);
+    }
     transfer_.ReleaseClaim();
     stats_.picturesDownloaded += 1;
     return AfterLink(link);
@@ -329,10 +363,15 @@ void CDownloadThread::GuessNeighbours(const LinkItem& link) {
     }
 }
 
-void CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
-    if (!recordMutex_.try_lock_for(kRecordWait)) return;  // nothing is sent after the wait
+bool CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
+    // A picture is handed over whenever the mutex is free, also after a stop; a stop only
+    // ends the wait for another worker's hand-over, which may take long (a busy front end).
+    while (!recordMutex_.try_lock_for(kHandOverPoll)) {
+        if (StopRequested()) return false;
+    }
     std::lock_guard held(recordMutex_, std::adopt_lock);
     if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, record);
+    return true;
 }
 
 }  // namespace snap

@@ -14,6 +14,7 @@
 #include "crawl/crawlsetup.h"
 #include "crawl/crawlstats.h"
 #include "crawl/linkbase.h"
+#include "crawl/picturebaseclaims.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
 #include "records/picturerecord.h"
@@ -30,8 +31,8 @@ class CAnalystWin;
 // the user-interface thread call to break off a blocking transfer or script.
 class CDownloadThread {
 public:
-    // How long a worker waits for its turn to hand a picture over.
-    static constexpr std::chrono::milliseconds kRecordWait{60000};
+    // How often a worker waiting for its turn to hand a picture over looks for a stop.
+    static constexpr std::chrono::milliseconds kHandOverPoll{50};
 
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
@@ -85,13 +86,36 @@ private:
     void Run();
     void PrepareTransfer();
     [[nodiscard]] Flow WorkThroughLinks();
+    // One link's attempts so far; after a broken-off picture, the next resumes it.
+    struct Attempts {
+        int count = 0;
+        bool resume = false;
+        std::string resumePath;
+        int64_t expected = 0;  // the size the first answer declared
+    };
+
+    // Fetches the link, attempt after attempt, until it is judged.
     [[nodiscard]] Flow HandleLink(LinkItem link);
+    // Sets the transfer up for the link's task.
+    void TakeTask(int32_t taskId);
+    // After a failed connect: nothing when the link is tried again.
+    [[nodiscard]] std::optional<Flow> ConnectFailed(const LinkItem& link, int connectCode,
+                                                    Attempts& attempts);
+    // Downloads the link, or resumes its picture; returns what the transfer returned.
+    [[nodiscard]] int64_t Attempt(const LinkItem& link, const Attempts& attempts);
+    // Queues the target of the redirect the last download answered with.
+    void Redirect(const LinkItem& link);
+    // What the attempt's answer means: nothing when the link is tried again.
+    [[nodiscard]] std::optional<Flow> Judge(const LinkItem& link, int64_t received,
+                                            Attempts& attempts);
+    [[nodiscard]] Flow Page(const LinkItem& link, int64_t received);
     [[nodiscard]] Flow Outcome(const LinkItem& link, int64_t received);
     [[nodiscard]] Flow AfterLink(const LinkItem& link);
     [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
     void GuessNeighbours(const LinkItem& link);
     // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
-    void HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
+    // The wait for the mutex ends on a stop request too: false, nothing was handed over.
+    [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
     void LogFailure(const LinkItem& link, int outcomeCode);
     // Waits for the delay; false when a stop was requested during it.
     [[nodiscard]] bool Pause();
@@ -109,6 +133,8 @@ private:
     std::timed_mutex& recordMutex_;
     ProgressRow* progressRow_;
     std::function<void()> wakeWorkers_;
+    // The duplicate claims of the transfer over the project's pictures; none without them.
+    std::optional<CPictureBaseClaims> claims_;
     CXInternet transfer_;
     TransferFetcher scriptFetcher_{transfer_};
     StoreSink linkSink_{*this};

@@ -15,6 +15,7 @@ enum NetError : int {
     kErrServer = 10014,           // status 500 or above
     kErrReadData = 10015,         // reading the response failed or was interrupted
     kErrCreateFile = 10017,       // a local file could not be created
+    kErrPictureTaken = 11007,     // the picture is already in the project (the store's code)
 };
 
 }  // namespace snap

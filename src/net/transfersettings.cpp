@@ -1,7 +1,6 @@
 #include "net/transfersettings.h"
 
 #include "net/cookieshare.h"
-#include "net/xinternet.h"
 
 namespace snap {
 
@@ -14,25 +13,22 @@ std::shared_ptr<CCookieShare> MakeCookieJar(const AppSettings& settings) {
     return std::make_shared<CCookieShare>();
 }
 
-void ConfigureTransfer(CXInternet& transfer, const AppSettings& settings, bool insecureTls,
-                       std::shared_ptr<CCookieShare> cookieJar) {
+TransferOptions TransferOptionsFrom(const AppSettings& settings, bool insecureTls,
+                                    std::shared_ptr<CCookieShare> cookieJar) {
+    TransferOptions options;
     if (settings.useProxy != 0) {
-        transfer.accessType = CXInternet::kProxyAccess;
-        transfer.proxyServer =
+        options.accessType = TransferOptions::kProxyAccess;
+        options.proxyServer =
             settings.proxyAddress + ":" + std::to_string(static_cast<uint32_t>(settings.proxyPort));
-        transfer.proxyUser = settings.proxyUser;
-        transfer.proxyPassword = settings.proxyPassword;
-    } else {
-        transfer.accessType = CXInternet::kDirectAccess;
-        transfer.proxyServer.clear();
-        transfer.proxyUser.clear();
-        transfer.proxyPassword.clear();
+        options.proxyUser = settings.proxyUser;
+        options.proxyPassword = settings.proxyPassword;
     }
-    transfer.agent = settings.agent;
-    transfer.timeoutMs = static_cast<long>(settings.timeout) * 1000;
-    transfer.retries = 1;
-    transfer.insecureTls = insecureTls;
-    transfer.cookies = settings.noCookie != 0 ? nullptr : std::move(cookieJar);
+    options.agent = settings.agent;
+    options.timeoutMs = static_cast<long>(settings.timeout) * 1000;
+    options.retries = 1;
+    options.insecureTls = insecureTls;
+    if (settings.noCookie == 0) options.cookies = std::move(cookieJar);
+    return options;
 }
 
 }  // namespace snap

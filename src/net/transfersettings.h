@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "net/transferoptions.h"
 #include "records/appsettings.h"
 #include "records/settingsstore.h"
 
 namespace snap {
 
 class CCookieShare;
-class CXInternet;
 
 // The lenient certificate check: "CONNECTION"/"INSECURETLS" = 1 accepts certificates for
 // another name, expired ones and ones from an unknown authority. Missing or any other value:
@@ -18,11 +18,11 @@ class CXInternet;
 // The cookie jar of a new crawl, or none when the settings turn cookies off (NOCOOKIE).
 [[nodiscard]] std::shared_ptr<CCookieShare> MakeCookieJar(const AppSettings& settings);
 
-// Sets a worker's transfer up from the settings, as the worker does when it starts: through
-// the proxy "address:port" with the proxy account when USEPROXY is on, else direct; the agent;
-// TIMEOUT seconds as the time-out; one try of each connect and send (the worker retries
-// itself); the crawl's cookie jar; the certificate check.
-void ConfigureTransfer(CXInternet& transfer, const AppSettings& settings, bool insecureTls,
-                       std::shared_ptr<CCookieShare> cookieJar);
+// The connection part of a worker's transfer options, from the settings: through the proxy
+// "address:port" with the proxy account when USEPROXY is on, else direct; the agent; TIMEOUT
+// seconds as the time-out; one try of each connect and send (the worker retries itself); the
+// crawl's cookie jar; the certificate check. The rest keeps its defaults.
+[[nodiscard]] TransferOptions TransferOptionsFrom(const AppSettings& settings, bool insecureTls,
+                                                  std::shared_ptr<CCookieShare> cookieJar);
 
 }  // namespace snap

@@ -4,7 +4,7 @@
 
 namespace snap {
 
-int CURLParser::Parse(std::string_view text) {
+NetError CURLParser::Parse(std::string_view text) {
     url = text;
     UrlParts parts = SplitUrl(text, UrlEscaping::Escape);
     if (parts.kind == SchemeKind::Unrecognised) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/neterrors.h"
 #include "net/urlsplit.h"
 
 namespace snap {
@@ -18,12 +19,12 @@ public:
     // Components live in 256-byte buffers: at most 255 characters. A longer one is refused.
     static constexpr size_t kMaxComponent = 255;
 
-    // Splits url into the fields below. Returns 0 (kNetOk), kErrUrlTooLong or
+    // Splits url into the fields below. Returns kNetOk, kErrUrlTooLong or
     // kErrUrlUnsplittable. The path is canonicalised first: unsafe bytes before the first '?'
     // or '#' become percent escapes and dot segments go. Only http, https, ftp and file URLs
     // are accepted. Text without a scheme and without "//" is refused, and `url` becomes the
     // text with "http://" in front, which parses when given again.
-    [[nodiscard]] int Parse(std::string_view text);
+    [[nodiscard]] NetError Parse(std::string_view text);
 
     std::string url;  // the text last given to Parse, possibly completed with "http://"
     SchemeKind serviceType = SchemeKind::Unrecognised;  // of the last successful parse

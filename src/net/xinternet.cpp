@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -67,10 +66,6 @@ int64_t ContentRangeStart(std::string_view line) {
     return ParseContentLength(value.substr(0, dash));
 }
 
-void WriteToStandardError(std::string_view line) {
-    std::fprintf(stderr, "snapgarner: %.*s\n", static_cast<int>(line.size()), line.data());
-}
-
 }  // namespace
 
 // The libcurl callbacks. None lets an exception out: a throw ends the transfer as an error.
@@ -102,12 +97,16 @@ struct XInternetCallbacks {
     }
 };
 
-CXInternet::CXInternet()
-    : diagnostics(&WriteToStandardError), buffer_(new uint8_t[kBufferSize]()) {}
+CXInternet::CXInternet() : buffer_(new uint8_t[kBufferSize]()) {}
+
+void CXInternet::Configure(TransferOptions options) {
+    options_ = std::move(options);
+    intake_.Configure(options_.profileLimits, options_.claims);
+}
 
 void CXInternet::Explain(const std::string& text) const {
     // A failure caused by Interrupt is expected by whoever interrupted: nothing to explain.
-    if (diagnostics && !interrupted_) diagnostics(text);
+    if (options_.diagnostics && !interrupted_) options_.diagnostics(text);
 }
 
 CXInternet::~CXInternet() {
@@ -124,10 +123,10 @@ void CXInternet::CloseHandles() {
     headerList_ = nullptr;
 }
 
-int CXInternet::OpenInternet(std::string_view saveRoot) {
+NetError CXInternet::OpenInternet(std::string_view saveRoot) {
     CloseHandles();
     interrupted_.store(false);
-    saveRoot_ = saveRoot;
+    intake_.SetPictureFolder(saveRoot);
     if (!EnsureCurlReady()) return kErrNoSession;
     easy_ = curl_easy_init();
     if (!easy_) return kErrNoSession;
@@ -149,27 +148,27 @@ int CXInternet::OpenInternet(std::string_view saveRoot) {
     curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &XInternetCallbacks::Progress);
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
     connector_.Attach(easy_);
-    if (cookies && cookies->handle()) {
-        curl_easy_setopt(easy_, CURLOPT_SHARE, cookies->handle());
+    if (options_.cookies && options_.cookies->handle()) {
+        curl_easy_setopt(easy_, CURLOPT_SHARE, options_.cookies->handle());
         curl_easy_setopt(easy_, CURLOPT_COOKIEFILE, "");  // the in-memory cookie engine
     }
     return kNetOk;
 }
 
-int CXInternet::Connect(std::string& url, std::string_view referrer) {
+NetError CXInternet::Connect(std::string& url, std::string_view referrer) {
     if (url.empty()) return kNetOk;
     progressUrl_ = WithoutAccount(url).substr(0, kMaxProgressUrl);
     Report(kProgressAnalyseUrl);
     const std::string trimmed(Trim(url));
 
-    if (const int code = urlRecord_.Parse(trimmed); code != kNetOk) return code;
+    if (const NetError code = urlRecord_.Parse(trimmed); code != kNetOk) return code;
     url = urlRecord_.url;
     const SchemeKind scheme = urlRecord_.serviceType;
     if (scheme != SchemeKind::Http && scheme != SchemeKind::Https) return kErrUrlUnsplittable;
     std::string key = SiteKey(urlRecord_);
-    if (urlRecord_.userName.empty() && key == accountSite) {
-        urlRecord_.userName = siteUser;
-        urlRecord_.password = sitePassword;
+    if (urlRecord_.userName.empty() && key == options_.accountSite) {
+        urlRecord_.userName = options_.siteUser;
+        urlRecord_.password = options_.sitePassword;
     }
     progressUrl_ = WithoutAccount(url).substr(0, kMaxProgressUrl);
     Report(kProgressConnect);
@@ -185,17 +184,18 @@ int CXInternet::Connect(std::string& url, std::string_view referrer) {
     // Through a proxy the connection goes to the proxy; the site is reached with the request.
     std::string host = urlRecord_.host;
     uint16_t port = urlRecord_.port;
-    if (accessType == kProxyAccess) {
-        const auto proxy = ParseProxyEndpoint(proxyServer);
+    if (options_.accessType == TransferOptions::kProxyAccess) {
+        const auto proxy = ParseProxyEndpoint(options_.proxyServer);
         if (!proxy) {
-            lastReason_ = "the proxy setting \"" + proxyServer + "\" names no host and port";
+            lastReason_ =
+                "the proxy setting \"" + options_.proxyServer + "\" names no host and port";
             Explain(lastReason_);
             return kErrNoConnection;
         }
         host = proxy->host;
         port = proxy->port;
     }
-    const int tries = std::max(retries, 1);
+    const int tries = std::max(options_.retries, 1);
     for (int attempt = 0; attempt < tries; ++attempt) {
         if (attempt > 0) {
             for (long waited = 0; waited < kConnectBackoffMs && !interrupted_.load();
@@ -231,7 +231,7 @@ void CXInternet::ApplyRequestOptions(std::string_view formData, int64_t rangeFro
     CURL* easy = easy_;
     const std::string url = RequestUrl();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.agent.c_str());
     // An account written into the referring page's address is never passed on.
     const std::string referrer = WithoutAccount(urlRecord_.referrer);
     curl_easy_setopt(easy, CURLOPT_REFERER, referrer.empty() ? nullptr : referrer.c_str());
@@ -264,21 +264,24 @@ void CXInternet::ApplyRequestOptions(std::string_view formData, int64_t rangeFro
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, siteAccount ? CURLAUTH_ANY : CURLAUTH_BASIC);
 
     // An empty proxy text also keeps the proxy of the environment out.
-    const bool proxy = accessType == kProxyAccess;
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy ? proxyServer.c_str() : "");
-    const bool proxyAccount = proxy && !proxyUser.empty();
-    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxyAccount ? proxyUser.c_str() : nullptr);
-    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxyAccount ? proxyPassword.c_str() : nullptr);
+    const bool proxy = options_.accessType == TransferOptions::kProxyAccess;
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy ? options_.proxyServer.c_str() : "");
+    const bool proxyAccount = proxy && !options_.proxyUser.empty();
+    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME,
+                     proxyAccount ? options_.proxyUser.c_str() : nullptr);
+    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD,
+                     proxyAccount ? options_.proxyPassword.c_str() : nullptr);
     curl_easy_setopt(easy, CURLOPT_PROXYAUTH, proxyAccount ? CURLAUTH_ANY : CURLAUTH_BASIC);
 
     // Certificates are checked unless the lenient setting is on.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, insecureTls ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, insecureTls ? 0L : 2L);
-    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYPEER, insecureTls ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYHOST, insecureTls ? 0L : 2L);
-    curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, options_.insecureTls ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, options_.insecureTls ? 0L : 2L);
+    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYPEER, options_.insecureTls ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_PROXY_SSL_VERIFYHOST, options_.insecureTls ? 0L : 2L);
+    curl_easy_setopt(easy, CURLOPT_CAINFO,
+                     options_.caFile.empty() ? nullptr : options_.caFile.c_str());
 
-    const long timeout = timeoutMs > 0 ? timeoutMs : 1;
+    const long timeout = options_.timeoutMs > 0 ? options_.timeoutMs : 1;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
     // Silence is caught by OnProgress after the time-out; a trickle by libcurl's speed check,
     // given two seconds more so that silence is always reported as such.
@@ -296,7 +299,7 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
     if (!connectionOpen_ || !easy_) return false;
     ApplyRequestOptions(formData, rangeFrom);
 
-    const int tries = std::max(retries, 1);
+    const int tries = std::max(options_.retries, 1);
     CURLcode code = CURLE_OK;
     for (int attempt = 0; attempt < tries; ++attempt) {
         request_ = prepared;
@@ -331,7 +334,8 @@ bool CXInternet::SendRequest(const Request& prepared, std::string_view formData,
 
 std::string CXInternet::ReasonOf(int code) const {
     if (request_.late) return "the time allowed for it ran out";
-    if (request_.stalled) return "nothing arrived for " + std::to_string(timeoutMs) + " ms";
+    if (request_.stalled)
+        return "nothing arrived for " + std::to_string(options_.timeoutMs) + " ms";
     if (interrupted_.load()) return "interrupted";
     if (errorText_[0]) return errorText_;
     return curl_easy_strerror(static_cast<CURLcode>(code));
@@ -392,11 +396,11 @@ bool CXInternet::OnProgress(int64_t uploaded) {
         r.uploaded = uploaded;
         r.lastActivity = now;
     }
-    if (now - r.lastActivity > std::chrono::milliseconds(std::max(timeoutMs, 1L))) {
+    if (now - r.lastActivity > std::chrono::milliseconds(std::max(options_.timeoutMs, 1L))) {
         r.stalled = true;
         return false;
     }
-    if (deadline != std::chrono::steady_clock::time_point{} && now >= deadline) {
+    if (deadline_ != std::chrono::steady_clock::time_point{} && now >= deadline_) {
         r.late = true;
         return false;
     }
@@ -404,10 +408,10 @@ bool CXInternet::OnProgress(int64_t uploaded) {
 }
 
 long CXInternet::TimeLimitMs() const {
-    const long limit = std::max(timeoutMs, 1L);
-    if (deadline == std::chrono::steady_clock::time_point{}) return limit;
+    const long limit = std::max(options_.timeoutMs, 1L);
+    if (deadline_ == std::chrono::steady_clock::time_point{}) return limit;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+        deadline_ - std::chrono::steady_clock::now());
     return std::clamp(static_cast<long>(left.count()), 1L, limit);
 }
 
@@ -458,18 +462,18 @@ bool CXInternet::OnBody(const uint8_t* data, size_t size) {
     return false;
 }
 
-void CXInternet::FailedRequest(int code) {
+void CXInternet::FailedRequest(NetError code) {
     // A failure status has set its own code; only a request without any answer takes code.
     if (lastStatus_ == 0) lastError_ = code;
 }
 
 void CXInternet::CountBytes(size_t count) {
     receivedBytes_ += static_cast<int64_t>(count);
-    if (byteCounter) byteCounter->fetch_add(static_cast<int32_t>(count));
+    if (options_.byteCounter) options_.byteCounter->fetch_add(static_cast<int32_t>(count));
 }
 
 void CXInternet::Report(int kind) {
-    if (!progressControl) return;
+    if (!options_.progressControl) return;
     std::optional<int> position = 0;
     if (kind == kProgressDownloading) {
         position.reset();
@@ -481,7 +485,7 @@ void CXInternet::Report(int kind) {
     }
     // A display that fails is no failure of the transfer.
     try {
-        progressControl->ShowProgress(ProgressText(kind, progressUrl_), position);
+        options_.progressControl->ShowProgress(ProgressText(kind, progressUrl_), position);
     } catch (...) {
     }
 }

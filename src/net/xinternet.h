@@ -9,8 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "net/downloadresult.h"
+#include "net/neterrors.h"
+#include "net/pictureintake.h"
 #include "net/progressrow.h"
 #include "net/siteconnector.h"
+#include "net/transferoptions.h"
 #include "net/urlparser.h"
 #include "net/xurlinfo.h"
 #include "picture/imageinfo.h"
@@ -20,9 +24,6 @@ typedef void CURL;  // as libcurl declares it
 struct curl_slist;
 
 namespace snap {
-
-class CCookieShare;
-class CPictureBase;
 
 // The transfer object of one crawl worker: connects to a link's site, fetches the link over
 // HTTP or HTTPS with libcurl, judges a picture by its first 8192 bytes while it arrives, writes
@@ -34,8 +35,8 @@ class CPictureBase;
 //
 // Threads: owned by its worker and used on that thread only (the page analyser that borrows it
 // runs there too). Interrupt may be called from any thread. The only shared state it writes is
-// the crawl's byte counter (atomic adds); the duplicate lookup takes the picture database's own
-// lock; the cookie jar takes its own locks.
+// the crawl's byte counter (atomic adds); the duplicate claims guard themselves; the cookie jar
+// takes its own locks.
 class CXInternet {
 public:
     static constexpr size_t kBufferSize = 262144;
@@ -54,69 +55,47 @@ public:
     static constexpr long kStallBytesPerSecond = 32;
     static constexpr long kConnectBackoffMs = 1000;
 
-    enum AccessType : int { kDirectAccess = 1, kProxyAccess = 3 };
-
     CXInternet();
     ~CXInternet();
     CXInternet(const CXInternet&) = delete;
     CXInternet& operator=(const CXInternet&) = delete;
 
-    // Set by the worker before a crawl (proxy, agent, time-out, retries, TLS, cookies, sinks)
-    // and before each link (site account, profile).
-    std::string proxyServer;  // "host:port", used when accessType is kProxyAccess
-    std::string proxyUser;
-    std::string proxyPassword;
-    std::string siteUser;  // the task's site account; the URL's own account wins
-    std::string sitePassword;
-    // The site (SiteKeyOf) of the task's start address: the task's account is offered to
-    // this site alone, never to another host, port or scheme that a page links or redirects to.
-    std::string accountSite;
-    std::string agent = "Mozilla";
-    int accessType = kDirectAccess;
-    long timeoutMs = 120000;                      // connecting, and the longest stall of a transfer
-    int retries = 3;                              // tries of each connect and each send
-    ProgressRow* progressControl = nullptr;       // may be absent
-    ProfileRecord profileLimits{};                // the task's picture profile
-    CPictureBase* pictureBase = nullptr;          // the open project's pictures; may be absent
-    std::atomic<int32_t>* byteCounter = nullptr;  // the crawl's shared count of received bytes
-    // The crawl's cookie jar, taken by OpenInternet; none: no cookies are sent or kept.
-    std::shared_ptr<CCookieShare> cookies;
-    bool insecureTls = false;  // accept certificates for another name, expired or untrusted
-    std::string caFile;        // extra trusted authorities (PEM); empty: the system's
+    // Sets the transfer up: before a crawl, and again before each link for the link's task.
+    // The cookie jar takes effect at the next OpenInternet.
+    void Configure(TransferOptions options);
+    [[nodiscard]] const TransferOptions& options() const { return options_; }
     // When set, a Connect or request still under way at this time ends, as one that stalled:
     // the page analysis bounds the fetches of a page's scripts by it. The default: no limit.
-    std::chrono::steady_clock::time_point deadline{};
-    // Where the reason of a failed connection or request is explained for the program's log
-    // (never for one broken off by Interrupt); by default a line on standard error.
-    std::function<void(std::string_view)> diagnostics;
+    void SetDeadline(std::chrono::steady_clock::time_point deadline) { deadline_ = deadline; }
 
     // Makes a new libcurl handle (closing the old one and any connection) and takes the
     // project's picture folder (ending with a separator; empty while the project is untitled,
     // when no picture file can be made). Returns 0, or 10012 when no handle can be made.
-    [[nodiscard]] int OpenInternet(std::string_view saveRoot);
+    [[nodiscard]] NetError OpenInternet(std::string_view saveRoot);
 
     // Parses url (trimmed; replaced by the parsed form) into the URL record and makes sure a
     // connection to its site is open: reused when the site (scheme, host, port) is the one
     // connected last, else opened now. Returns 0, 10002 or 10003 from parsing, 10003 for a URL
     // that is not http or https (nothing is opened), or 10005 when the site cannot be reached.
     // An empty url returns 0 and does nothing. Leaves lastStatus and lastError alone.
-    [[nodiscard]] int Connect(std::string& url, std::string_view referrer);
+    [[nodiscard]] NetError Connect(std::string& url, std::string_view referrer);
 
     // Fetches the connected URL (a POST of formData when it is not empty). With a localPath
     // the body goes to that file (emptied first); else a picture the profile accepts goes to
     // the partial file of its content-derived record path (savedPath, see PartialPictureName)
     // and anything else stays in buffer(). A picture in hand from an earlier download is given
-    // up first (DiscardPicture). Returns the bytes received (a page is cut at 262143), or -1
-    // (see lastError), -2 (the picture is already in the project, lastError 11007) or -3
-    // (refused by the profile). Only the picture database decides what is a duplicate: a file
-    // that no record names is replaced when the picture is committed.
+    // up first (DiscardPicture). Returns the bytes received (a page is cut at 262143), or
+    // kDownloadFailed (see lastError), kDownloadDuplicate (the picture is already in the
+    // project, lastError kErrPictureTaken) or kDownloadRefused (refused by the profile). Only
+    // the claims decide what is a duplicate: a file that no record names is replaced when the
+    // picture is committed.
     [[nodiscard]] int64_t Download(const std::string& localPath, std::string_view formData);
 
     // Continues the partial file of the picture at record path relativePath below the picture
     // folder with a ranged request. Falls back to Download into that file when the last
     // response did not offer ranges, when formData is given or when the file is empty; starts
     // the file again when the server answers with the whole entity. Returns the file's size
-    // afterwards, what Download returns on the fallback, or -1.
+    // afterwards, what Download returns on the fallback, or kDownloadFailed.
     [[nodiscard]] int64_t Resume(const std::string& relativePath, std::string_view formData);
 
     // Puts the picture that the last Download or Resume wrote under its record path
@@ -124,10 +103,11 @@ public:
     // removed, when there is no such picture or it cannot be renamed.
     [[nodiscard]] bool CommitPicture();
     // Gives up the picture in hand: removes its partial file and releases its name claim.
-    void DiscardPicture();
+    void DiscardPicture() { intake_.DiscardPicture(); }
 
     // Reads the connected URL's body into destination, at most 262143 bytes (and at most its
-    // size). Returns the count, or -1 when there is no connection or the request fails.
+    // size). Returns the count, or kDownloadFailed when there is no connection or the request
+    // fails.
     [[nodiscard]] int64_t FetchToMemory(std::span<uint8_t> destination, std::string_view formData);
 
     // Makes a blocking Connect or transfer of this object end soon, from any thread. Stays in
@@ -138,7 +118,7 @@ public:
     // refused connection is never blamed on the previous link's status), 400 when unreadable.
     [[nodiscard]] int lastStatus() const { return lastStatus_; }
     // The code of the last failure; 0 after a download that had none.
-    [[nodiscard]] int lastError() const { return lastError_; }
+    [[nodiscard]] NetError lastError() const { return lastError_; }
     // The code the error log shows for a failed link: the status when a response other than
     // 200 arrived, else lastError.
     [[nodiscard]] int OutcomeCode() const {
@@ -147,18 +127,18 @@ public:
     // Why the last connection or request failed, in libcurl's words; empty after success.
     [[nodiscard]] const std::string& lastReason() const { return lastReason_; }
     [[nodiscard]] const CXURLInfo& responseInfo() const { return responseInfo_; }
-    [[nodiscard]] const ImageHeaderInfo& imageInfo() const { return imageInfo_; }
+    [[nodiscard]] const ImageHeaderInfo& imageInfo() const { return intake_.imageInfo(); }
     // The record path below the picture folder of the picture the last download wrote; its
     // bytes are in the partial file of that path until CommitPicture.
-    [[nodiscard]] const std::string& savedPath() const { return savedPath_; }
+    [[nodiscard]] const std::string& savedPath() const { return intake_.savedPath(); }
     // The whole buffer; a downloaded page is its first Download-result bytes. Stays valid and
     // unchanged until the next transfer of this object.
     [[nodiscard]] std::span<const uint8_t> buffer() const { return {buffer_.get(), kBufferSize}; }
     [[nodiscard]] const CURLParser& urlRecord() const { return urlRecord_; }
     // Gives up the claim on the content-derived name of the picture saved last (see
-    // CPictureBase::ClaimPictureName): its worker has recorded it, or will not. The next
-    // picture download and DiscardPicture give it up too.
-    void ReleaseClaim();
+    // PictureClaims): its worker has recorded it, or will not. The next picture download and
+    // DiscardPicture give it up too.
+    void ReleaseClaim() { intake_.ReleaseClaim(); }
     [[nodiscard]] const std::string& siteKey() const { return siteKey_; }
     [[nodiscard]] int64_t expectedBytes() const { return expectedBytes_; }
     [[nodiscard]] int64_t receivedBytes() const { return receivedBytes_; }
@@ -188,15 +168,12 @@ private:
         std::chrono::steady_clock::time_point lastActivity;
         int64_t uploaded = 0;
         int64_t total = 0;   // body bytes taken
-        int64_t result = 0;  // -1, -2 or -3 when the transfer ended so
+        int64_t result = 0;  // a DownloadResult when the transfer ended so
         // Download and Resume.
         std::string localPath;
         int fd = -1;
         int64_t fileOffset = 0;
-        bool ownFile = false;         // made by Sniff below the picture folder
-        std::string ownFullPath;      // the partial file
-        std::string ownRelativePath;  // the picture's record path
-        size_t fill = 0;              // bytes waiting in buffer_
+        size_t fill = 0;  // bytes waiting in buffer_
         bool sniffed = false;
         int64_t oldSize = 0;  // Resume: the partial file's size before the request
         // FetchToMemory.
@@ -215,7 +192,7 @@ private:
     [[nodiscard]] bool OnBody(const uint8_t* data, size_t size);
     [[nodiscard]] bool OnProgress(int64_t uploaded);
     void ApplyRequestOptions(std::string_view formData, int64_t rangeFrom);
-    void FailedRequest(int code);
+    void FailedRequest(NetError code);
     // Hands the reason of a failure to diagnostics, unless the failure came from Interrupt.
     void Explain(const std::string& text) const;
     [[nodiscard]] std::string ReasonOf(int curlCode) const;
@@ -232,40 +209,35 @@ private:
     [[nodiscard]] bool TakeDownloadPiece(const uint8_t* data, size_t size);
     [[nodiscard]] bool TakeResumePiece(const uint8_t* data, size_t size);
     [[nodiscard]] bool TakeMemoryPiece(const uint8_t* data, size_t size);
-    [[nodiscard]] int Sniff(size_t count, int64_t pictureSize);
+    // 0 when the body goes on, else what the download ends with.
+    [[nodiscard]] int64_t Sniff(size_t count, int64_t pictureSize);
     [[nodiscard]] bool ReadOnToFrameHeader(std::span<const uint8_t> piece, int64_t offset);
-    [[nodiscard]] int CreatePictureFile(std::string_view linkFileName);
+    // Where buffered body bytes go: the caller's file, else the picture's partial file; -1.
+    [[nodiscard]] int OutputFile() const;
     [[nodiscard]] bool WriteBuffered();
     [[nodiscard]] int64_t FinishDownload();
     void CloseFile();
-    void DropOwnFile();
 
+    TransferOptions options_;
+    std::chrono::steady_clock::time_point deadline_{};
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     CSiteConnector connector_;
     bool connectionOpen_ = false;
     std::string siteKey_;
     CURLParser urlRecord_;
-    std::string saveRoot_;
     std::atomic<bool> interrupted_{false};
     char errorText_[256] = {};  // libcurl's error buffer (CURL_ERROR_SIZE)
 
     std::unique_ptr<uint8_t[]> buffer_;
     Request request_;
-    CImageInfo imageInfo_;
+    CPictureIntake intake_;
     CXURLInfo responseInfo_;
-    std::string savedPath_;
-    // The record path of the picture whose partial file is in hand, until it is committed or
-    // discarded.
-    std::string partialPicture_;
-    // The content-derived name claimed for the picture being saved. Held while the picture is
-    // in hand and until its worker has recorded it (ReleaseClaim).
-    std::string claimedName_;
     std::string progressUrl_;
     int64_t expectedBytes_ = 0;
     int64_t receivedBytes_ = 0;
     int lastStatus_ = 0;
-    int lastError_ = 0;
+    NetError lastError_ = kNetOk;
     std::string lastReason_;
 };
 

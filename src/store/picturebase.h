@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/paths.h"
 #include "picture/bitmap.h"
 #include "records/picturerecord.h"
 #include "store/picturelist.h"
@@ -132,12 +133,6 @@ private:
     std::unordered_map<NameKey, int32_t, NameKeyHash> names_;  // key -> number of records
     std::unordered_set<NameKey, NameKeyHash> claimed_;         // downloads in progress
 };
-
-// The file of a picture: the project folder followed by the saved name. Nothing when the
-// saved name is empty or would lead out of the folder (absolute, with a ".." part, or through
-// a sub-folder that is not a real folder, such as a symbolic link).
-[[nodiscard]] std::optional<std::filesystem::path> PictureFilePath(const std::string& projectFolder,
-                                                                   std::string_view savedName);
 
 // What to tell the user when a picture database cannot be opened or made.
 [[nodiscard]] std::string PictureBaseErrorText(int lastError, const std::string& path);

@@ -1,9 +1,11 @@
 // Crawls whose pictures do not arrive in one go: transfers caught by a pause, bodies that
 // break off, and the resume that continues a paused crawl from the pause files.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "common/fixedtext.h"
 #include "crawl/crawlfixture.h"
@@ -110,6 +112,69 @@ TEST_F(InterruptedCrawlTest, PicturesCaughtMidTransferByAPauseAreQueuedAgainAndR
         for (const auto& [path, bytes] : bodies) pictureHits += held.Hits(path);
         EXPECT_EQ(pictureHits, kPictures + 3);  // the three caught ones twice
     }
+}
+
+// Stores pictures through the project's sink; while slow, each call first blocks for five
+// seconds, as a front end whose view is busy.
+class CSlowPictureSink : public PictureSink {
+public:
+    explicit CSlowPictureSink(CPictureBase& pictures) : project_(pictures) {}
+    void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) override {
+        if (slow) {
+            entered += 1;
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        }
+        project_.PictureSaved(thumbnail, record);
+        std::lock_guard hold(lock_);
+        if (slow && firstReturn == std::chrono::steady_clock::time_point{}) {
+            firstReturn = std::chrono::steady_clock::now();
+        }
+    }
+    std::chrono::steady_clock::time_point FirstReturn() {
+        std::lock_guard hold(lock_);
+        return firstReturn;
+    }
+
+    std::atomic<bool> slow{true};
+    std::atomic<int> entered{0};
+
+private:
+    CProjectPictureSink project_;
+    std::mutex lock_;
+    std::chrono::steady_clock::time_point firstReturn{};
+};
+
+// While one worker hands its picture to a sink that blocks, the others wait for their turn
+// with whole pictures. A pause then ends their wait: the crawl stops soon after the sink
+// returns, their pictures leave no file without a record, and the resumed crawl records
+// every picture once.
+TEST_F(InterruptedCrawlTest, APauseEndsTheWaitForTheHandOverAndKeepsThePictures) {
+    constexpr int kPictures = 6;
+    settings.threads = 3;
+    const auto bodies = BuildSite(site, kPictures, SiteResource{});
+    AddTask(site.Url("/index.html"));
+    CSlowPictureSink sink(project.pictures);
+    pictureSink = &sink;
+
+    int ticksInSink = 0;
+    auto pauseWhileTheSinkBlocks = [&](CCrawlMonitor& monitor) {
+        // Some ticks later, so that the other workers wait with their pictures.
+        if (sink.entered > 0 && ++ticksInSink == 10) monitor.Pause();
+    };
+    ASSERT_EQ(Crawl(pauseWhileTheSinkBlocks), MonitorState::Pausing);
+    const auto pauseTook = std::chrono::steady_clock::now() - sink.FirstReturn();
+    EXPECT_EQ(sink.entered, 1);
+    EXPECT_LT(pauseTook, std::chrono::seconds(3));
+    EXPECT_EQ(RecordedNames().size(), 1u);
+    EXPECT_EQ(PictureFilesOnDisk(), 1u);
+
+    sink.slow = false;
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    Names names;
+    for (int i = 0; i < kPictures; ++i) names.insert(std::to_string(i) + ".jpg");
+    EXPECT_EQ(RecordedNames(), names);
+    EXPECT_EQ(PictureFilesOnDisk(), static_cast<size_t>(kPictures));
+    ExpectRecordedWhole(bodies);
 }
 
 // A picture whose body always breaks off is logged after its last attempt and leaves no

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "common/fixedtext.h"
 #include "crawl/crawlfixture.h"
@@ -418,6 +419,27 @@ TEST_F(SlowSiteTest, FiftyWorkersOnASlowServerStopSoonAfterAPause) {
     const auto m02 = ReadBytes(PauseBase() + ".m02");
     ASSERT_GE(m02.size(), 4u);
     EXPECT_EQ(m02[0] | m02[1] << 8, 120);
+    EXPECT_TRUE(RecordedNames().empty());
+}
+
+// A pause requested while fifty workers are still being started and woken returns at once;
+// the end arrives later as the control thread's notice, with the pause files written.
+TEST_F(SlowSiteTest, APauseWhileFiftyWorkersStartReturnsAtOnce) {
+    settings.threads = 50;
+    BuildSlowSite(60, 20000);
+    std::optional<std::chrono::steady_clock::duration> pauseTook;
+    auto pauseAtTheFirstTick = [&](CCrawlMonitor& monitor) {
+        if (pauseTook) return;
+        const auto before = std::chrono::steady_clock::now();
+        monitor.Pause();
+        pauseTook = std::chrono::steady_clock::now() - before;
+    };
+    ASSERT_EQ(Crawl(pauseAtTheFirstTick), MonitorState::Pausing);
+    ASSERT_TRUE(pauseTook);
+    // Waking fifty workers takes half a second; the pause does not wait for it.
+    EXPECT_LT(*pauseTook, std::chrono::milliseconds(200));
+    EXPECT_TRUE(fs::exists(PauseBase() + ".m01"));
+    EXPECT_FALSE(PausedLinks().empty());
     EXPECT_TRUE(RecordedNames().empty());
 }
 

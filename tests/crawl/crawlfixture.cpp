@@ -60,7 +60,7 @@ MonitorState CrawlFixture::Crawl(const std::function<void(CCrawlMonitor&)>& duri
     CrawlSetup setup;
     setup.settings = settings;
     setup.pictureBase = &project.pictures;
-    setup.pictureSink = &sink;
+    setup.pictureSink = pictureSink ? pictureSink : &sink;
     if (StartProjectCrawl(project, profiles, monitor, setup, settings.threads, front) == 0) {
         messages = front.messages;
         return MonitorState::Idle;

@@ -87,7 +87,8 @@ protected:
     CProjectFile project;
     CProfileList profiles;
     AppSettings settings;
-    CrawlStats lastStats;  // copied from the monitor when a crawl ended
+    CrawlStats lastStats;                // copied from the monitor when a crawl ended
+    PictureSink* pictureSink = nullptr;  // when set, takes the pictures in place of the project
     std::vector<std::string> messages;
 };
 

@@ -22,7 +22,7 @@ const std::map<std::string, std::set<std::string>> kDependsOn = {
     {"picture", {"records"}},
     {"store", {"picture"}},
     {"settings", {"records"}},
-    {"net", {"picture", "store"}},
+    {"net", {"picture"}},
     {"analysis", {"net"}},
     {"crawl", {"analysis", "store"}},
     {"report", {"crawl"}},

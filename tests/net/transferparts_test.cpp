@@ -202,11 +202,10 @@ TEST(TransferSetUp, FollowsTheApplicationSettings) {
     settings.proxyUser = "anna";
     settings.proxyPassword = "pw";
     settings.timeout = 30;
-    CXInternet transfer;
     const auto jar = MakeCookieJar(settings);
     ASSERT_TRUE(jar);
-    ConfigureTransfer(transfer, settings, false, jar);
-    EXPECT_EQ(transfer.accessType, CXInternet::kProxyAccess);
+    TransferOptions transfer = TransferOptionsFrom(settings, false, jar);
+    EXPECT_EQ(transfer.accessType, TransferOptions::kProxyAccess);
     EXPECT_EQ(transfer.proxyServer, "proxy.example.test:3128");
     EXPECT_EQ(transfer.proxyUser, "anna");
     EXPECT_EQ(transfer.proxyPassword, "pw");
@@ -219,8 +218,8 @@ TEST(TransferSetUp, FollowsTheApplicationSettings) {
     settings.useProxy = 0;
     settings.noCookie = 1;
     EXPECT_FALSE(MakeCookieJar(settings));
-    ConfigureTransfer(transfer, settings, true, jar);
-    EXPECT_EQ(transfer.accessType, CXInternet::kDirectAccess);
+    transfer = TransferOptionsFrom(settings, true, jar);
+    EXPECT_EQ(transfer.accessType, TransferOptions::kDirectAccess);
     EXPECT_TRUE(transfer.proxyServer.empty());
     EXPECT_TRUE(transfer.proxyUser.empty());
     EXPECT_FALSE(transfer.cookies);

@@ -19,12 +19,14 @@ std::string ExpectedSavedPath(const std::vector<uint8_t>& picture, uint32_t decl
 CTestTransfer::CTestTransfer(const std::filesystem::path& folder) {
     saveRoot = (folder / "Holiday.files").string() + "/";
     std::filesystem::create_directories(saveRoot);
-    net.timeoutMs = 2000;
-    net.retries = 1;
-    net.agent = "Snapgarner test";
-    net.profileLimits = OpenProfile();
-    net.byteCounter = &bytes;
-    net.diagnostics = [this](std::string_view line) { explained.emplace_back(line); };
+    TransferOptions options;
+    options.timeoutMs = 2000;
+    options.retries = 1;
+    options.agent = "Snapgarner test";
+    options.profileLimits = OpenProfile();
+    options.byteCounter = &bytes;
+    options.diagnostics = [this](std::string_view line) { explained.emplace_back(line); };
+    net.Configure(std::move(options));
     EXPECT_EQ(net.OpenInternet(saveRoot), 0);
 }
 
@@ -34,6 +36,12 @@ int64_t CTestTransfer::Get(const std::string& url, const std::string& referrer) 
     EXPECT_EQ(connected, 0) << url;
     if (connected != 0) return -100;
     return net.Download({}, {});
+}
+
+void CTestTransfer::Set(const std::function<void(TransferOptions&)>& change) {
+    TransferOptions options = net.options();
+    change(options);
+    net.Configure(std::move(options));
 }
 
 }  // namespace snap::test

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "net/pictureclaims.h"
 #include "net/progressrow.h"
 #include "net/xinternet.h"
 #include "picture/headerfixtures.h"
@@ -88,6 +91,25 @@ private:
     std::mutex lock_;
 };
 
+// Claims over a set of recorded names, as a project holding those pictures answers them.
+class CNameClaims final : public PictureClaims {
+public:
+    bool ClaimName(std::string_view name) override {
+        std::lock_guard<std::mutex> hold(lock_);
+        const std::string key(name);
+        return recorded.count(key) == 0 && claimed.insert(key).second;
+    }
+    void ReleaseName(std::string_view name) override {
+        std::lock_guard<std::mutex> hold(lock_);
+        claimed.erase(std::string(name));
+    }
+    std::set<std::string> recorded;
+    std::set<std::string> claimed;
+
+private:
+    std::mutex lock_;
+};
+
 // A transfer object ready for a test: short time-out, one try per step, a picture folder in
 // a temporary folder, failures explained into `explained` instead of standard error.
 class CTestTransfer {
@@ -96,6 +118,8 @@ public:
 
     // Connects to url and downloads it without a local path.
     [[nodiscard]] int64_t Get(const std::string& url, const std::string& referrer = {});
+    // Changes some of the transfer's options.
+    void Set(const std::function<void(TransferOptions&)>& change);
 
     CXInternet net;
     std::string saveRoot;  // ends with '/'

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "common/paths.h"
 #include "net/neterrors.h"
 #include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {
@@ -52,7 +52,9 @@ std::string Filler(int) {
 
 class HostileTest : public ::testing::Test {
 protected:
-    void SetUp() override { t.net.timeoutMs = kTimeoutMs; }
+    void SetUp() override {
+        t.Set([](TransferOptions& o) { o.timeoutMs = kTimeoutMs; });
+    }
 
     // Fetches url, noting the most heap the transfer held on top of what it started with.
     int64_t Fetch(const std::string& url) {
@@ -61,11 +63,11 @@ protected:
         progress.hook = [&](std::string_view) {
             heapGrowth = std::max(heapGrowth, HeapInUse() - before);
         };
-        t.net.progressControl = &progress;
+        t.Set([&](TransferOptions& o) { o.progressControl = &progress; });
         const auto start = Clock::now();
         const int64_t result = t.Get(url);
         took = Clock::now() - start;
-        t.net.progressControl = nullptr;
+        t.Set([&](TransferOptions& o) { o.progressControl = nullptr; });
         return result;
     }
 
@@ -108,7 +110,7 @@ TEST_F(HostileTest, EndlessPictureIsRefusedWithoutAFile) {
         // Refused once it passes the largest size.
         {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", 1000000 + 16384},
     };
-    t.net.profileLimits.maxFileSize = 1000000;
+    t.Set([&](TransferOptions& o) { o.profileLimits.maxFileSize = 1000000; });
     for (const Case& c : cases) {
         CRawTestServer raw(Streaming(c.head, picture));
         EXPECT_EQ(Fetch(raw.Url("/endless.jpg")), -3) << c.what;
@@ -176,13 +178,13 @@ TEST_F(HostileTest, StallsEndWithTheTimeOut) {
 // A trickle fast enough for the speed check would go on for the whole body; a deadline ends
 // it, and the next request without one runs as usual.
 TEST_F(HostileTest, DeadlineEndsATrickleThatTheTimeOutWouldNot) {
-    t.net.timeoutMs = 60000;
+    t.Set([&](TransferOptions& o) { o.timeoutMs = 60000; });
     CRawTestServer raw(Streaming(
         "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n",
         [](int) { return std::string(100, 'x'); }, 50));
-    t.net.deadline = Clock::now() + std::chrono::milliseconds(500);
+    t.net.SetDeadline(Clock::now() + std::chrono::milliseconds(500));
     const int64_t result = Fetch(raw.Url("/trickle.js"));
-    t.net.deadline = {};
+    t.net.SetDeadline({});
     EXPECT_GT(result, 0);
     EXPECT_LT(result, 100000);
     EXPECT_EQ(t.net.lastError(), kErrReadData);
@@ -236,7 +238,7 @@ TEST_F(HostileTest, GarbledAnswersAreConnectionFailures) {
 }
 
 TEST_F(HostileTest, InterruptEndsABlockedTransferFromAnotherThread) {
-    t.net.timeoutMs = 60000;
+    t.Set([&](TransferOptions& o) { o.timeoutMs = 60000; });
     CRawTestServer raw([](int fd, const std::atomic<bool>& stopping) {
         (void)test::ReadRequestHead(fd, stopping);
         test::PauseUnlessStopping(60000, stopping);

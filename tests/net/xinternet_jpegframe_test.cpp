@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "net/httptestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {
@@ -85,9 +85,9 @@ protected:
             }
             worstWaiting = std::max(worstWaiting, t.net.receivedBytes() - onDisk);
         };
-        t.net.progressControl = &progress;
+        t.Set([&](TransferOptions& o) { o.progressControl = &progress; });
         const int64_t result = t.Get(server.Url(url));
-        t.net.progressControl = nullptr;
+        t.Set([&](TransferOptions& o) { o.progressControl = nullptr; });
         return result;
     }
 
@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(JpegFrameTest, FrameHeaderPastTheSniffedBytesIsReadAsThePictureArrives) {
-    t.net.profileLimits.minWidth = 1000;  // a photo of 0 x 0 would be refused
+    t.Set([](TransferOptions& o) { o.profileLimits.minWidth = 1000; });  // a 0 x 0 photo: refused
     for (const size_t metadata : {10 * kKB, 64 * kKB, 8192 * kKB}) {
         const std::string name = "photo" + std::to_string(metadata) + ".jpg";
         pictures[name] = CameraPhoto(metadata);
@@ -142,7 +142,7 @@ TEST_F(JpegFrameTest, ProfileJudgesByTheFrameHeaderOnceItArrives) {
         photo.begin();
 
     // Too narrow: refused as soon as the frame header is read, the file removed.
-    t.net.profileLimits.minWidth = 5000;
+    t.Set([&](TransferOptions& o) { o.profileLimits.minWidth = 5000; });
     EXPECT_EQ(Fetch("/pics/photo.jpg"), -3);
     EXPECT_EQ(t.net.imageInfo().width, 4000u);
     EXPECT_GT(t.bytes.load(), frameAt);
@@ -151,12 +151,16 @@ TEST_F(JpegFrameTest, ProfileJudgesByTheFrameHeaderOnceItArrives) {
     EXPECT_TRUE(test::FilesBelow(t.saveRoot).empty());
 
     // What the first bytes already tell refuses at once: the type, the declared size.
-    t.net.profileLimits = test::OpenProfile();
-    t.net.profileLimits.getJpg = 0;
+    t.Set([&](TransferOptions& o) {
+        o.profileLimits = test::OpenProfile();
+        o.profileLimits.getJpg = 0;
+    });
     EXPECT_EQ(Fetch("/pics/photo.jpg"), -3);
     EXPECT_LE(t.bytes.exchange(0), 8192 + 16384);
-    t.net.profileLimits = test::OpenProfile();
-    t.net.profileLimits.maxFileSize = 1000000;
+    t.Set([&](TransferOptions& o) {
+        o.profileLimits = test::OpenProfile();
+        o.profileLimits.maxFileSize = 1000000;
+    });
     EXPECT_EQ(Fetch("/pics/photo.jpg"), -3);
     EXPECT_LE(t.bytes.exchange(0), 8192 + 16384);
     // Without a declared size, the largest size bounds the search.

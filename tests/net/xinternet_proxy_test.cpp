@@ -121,8 +121,10 @@ TEST_F(ProxyTest, RequestsGoThroughTheProxy) {
     CTinyProxy proxy(dir.path(), "");
     ASSERT_TRUE(proxy.ready());
     test::CTestTransfer t(dir.path());
-    t.net.accessType = CXInternet::kProxyAccess;
-    t.net.proxyServer = proxy.address();
+    t.Set([&](TransferOptions& o) {
+        o.accessType = TransferOptions::kProxyAccess;
+        o.proxyServer = proxy.address();
+    });
     EXPECT_EQ(t.Get(server.Url("/p.htm"), "http://example.test/"), 17);
     EXPECT_EQ(t.net.lastStatus(), 200);
     // The site key names the site, not the proxy.
@@ -149,10 +151,12 @@ TEST_F(ProxyTest, ProxyAccountAnswersTheProxysChallenge) {
     };
     for (const Case& c : cases) {
         test::CTestTransfer t(dir.path());
-        t.net.accessType = CXInternet::kProxyAccess;
-        t.net.proxyServer = proxy.address();
-        t.net.proxyUser = c.user;
-        t.net.proxyPassword = c.password;
+        t.Set([&](TransferOptions& o) {
+            o.accessType = TransferOptions::kProxyAccess;
+            o.proxyServer = proxy.address();
+            o.proxyUser = c.user;
+            o.proxyPassword = c.password;
+        });
         EXPECT_EQ(t.Get(server.Url("/p.htm")), c.result) << c.user << ":" << c.password;
         EXPECT_EQ(t.net.lastStatus(), c.status) << c.user;
         EXPECT_EQ(t.net.lastError(), c.status == 200 ? 0 : kErrAccessDenied) << c.user;
@@ -180,9 +184,11 @@ TEST_F(ProxyTest, SecureSiteIsReachedThroughTheProxysTunnel) {
     ASSERT_TRUE(https.Start());
 
     test::CTestTransfer t(dir.path());
-    t.net.accessType = CXInternet::kProxyAccess;
-    t.net.proxyServer = proxy.address();
-    t.net.caFile = caFile;
+    t.Set([&](TransferOptions& o) {
+        o.accessType = TransferOptions::kProxyAccess;
+        o.proxyServer = proxy.address();
+        o.caFile = caFile;
+    });
     EXPECT_EQ(t.Get(https.Url("/s.htm")), 9);
     EXPECT_EQ(t.Get(https.Url("/s.htm")), 9);
     EXPECT_EQ(t.net.lastStatus(), 200);
@@ -191,11 +197,13 @@ TEST_F(ProxyTest, SecureSiteIsReachedThroughTheProxysTunnel) {
 
 TEST_F(ProxyTest, UnreachableProxyFailsAtConnect) {
     test::CTestTransfer t(dir.path());
-    t.net.accessType = CXInternet::kProxyAccess;
-    t.net.proxyServer = "127.0.0.1:" + std::to_string(FreePort());
+    t.Set([&](TransferOptions& o) {
+        o.accessType = TransferOptions::kProxyAccess;
+        o.proxyServer = "127.0.0.1:" + std::to_string(FreePort());
+    });
     std::string url = server.Url("/p.htm");
     EXPECT_EQ(t.net.Connect(url, {}), kErrNoConnection);
-    t.net.proxyServer = "no port:x";
+    t.Set([&](TransferOptions& o) { o.proxyServer = "no port:x"; });
     url = server.Url("/q.htm");
     EXPECT_EQ(t.net.Connect(url, {}), kErrNoConnection);
     EXPECT_TRUE(server.requests().empty());

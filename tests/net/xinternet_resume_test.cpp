@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "common/paths.h"
 #include "net/neterrors.h"
 #include "net/outcometext.h"
 #include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {
@@ -114,7 +114,7 @@ TEST_F(ResumeTest, PartialAnswerCompletesTheFile) {
     const std::string saved = CutDownload(server);
     ASSERT_TRUE(t.net.responseInfo().acceptsRanges);
     test::CRecordingProgress progress;
-    t.net.progressControl = &progress;
+    t.Set([&](TransferOptions& o) { o.progressControl = &progress; });
     EXPECT_EQ(ResumeFrom(server.Url(), saved), 50000);
     ASSERT_GE(progress.shown.size(), 5u);
     EXPECT_EQ(progress.shown[2].text, "Resume download <" + server.Url() + ">");
@@ -159,8 +159,10 @@ TEST_F(ResumeTest, ResumeReadsOnToTheFrameHeaderTheCutPictureAwaits) {
     };
     for (const Case& c : cases) {
         CutPictureServer server(c.answer, true, c.picture);
-        t.net.profileLimits = test::OpenProfile();
-        t.net.profileLimits.minWidth = c.minWidth;
+        t.Set([&](TransferOptions& o) {
+            o.profileLimits = test::OpenProfile();
+            o.profileLimits.minWidth = c.minWidth;
+        });
         // Cut before the frame header: neither judged by the width it does not know yet nor
         // taken for corrupt.
         const std::string saved = CutDownload(server);

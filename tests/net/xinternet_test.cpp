@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/fixedtext.h"
+#include "common/paths.h"
 #include "net/cookieshare.h"
 #include "net/httptestserver.h"
 #include "net/neterrors.h"
@@ -18,8 +19,6 @@
 #include "net/picturefile.h"
 #include "net/rawtestserver.h"
 #include "net/transfertestsupport.h"
-#include "store/errors.h"
-#include "store/picturebase.h"
 #include "support/tempdir.h"
 
 namespace snap {
@@ -320,7 +319,7 @@ TEST_F(TransferTest, FetchToMemoryFillsTheCallersBufferOnly) {
 TEST_F(TransferTest, AcceptedPictureIsStreamedToItsContentName) {
     pictures["holiday-photo-2002.jpg"] = JpegOfSize(50000);
     test::CRecordingProgress progress;
-    t.net.progressControl = &progress;
+    t.Set([&](TransferOptions& o) { o.progressControl = &progress; });
     // While the picture arrives, at most a little over 10240 bytes wait in memory.
     int64_t worstWaiting = 0;
     progress.hook = [&](std::string_view text) {
@@ -395,7 +394,7 @@ TEST_F(TransferTest, PictureWithoutDeclaredLengthIsJudgedByWhatArrived) {
     // Over the profile's largest size: refused as soon as it passes it, the file removed.
     fs::remove_all(t.saveRoot);
     fs::create_directories(t.saveRoot);
-    t.net.profileLimits.maxFileSize = 30000;
+    t.Set([&](TransferOptions& o) { o.profileLimits.maxFileSize = 30000; });
     EXPECT_EQ(t.Get(server.Url("/chunked.jpg")), -3);
     EXPECT_LT(t.net.receivedBytes(), 30000 + 16384 + 1);
     EXPECT_TRUE(t.net.savedPath().empty());
@@ -406,7 +405,7 @@ TEST_F(TransferTest, ProfileRefusesAPictureAfterItsFirstPiece) {
     test::JpegShape small;
     small.width = small.height = 50;
     pictures["tiny.jpg"] = JpegOfSize(400000, small);
-    t.net.profileLimits.minWidth = 100;
+    t.Set([&](TransferOptions& o) { o.profileLimits.minWidth = 100; });
     EXPECT_EQ(t.Get(server.Url("/pics/tiny.jpg")), -3);
     // Reading stopped with the first piece that passed 8192 bytes (pieces are at most 16 KB).
     EXPECT_GT(t.bytes.load(), 8192);
@@ -424,28 +423,23 @@ TEST_F(TransferTest, ProfileRefusesAPictureAfterItsFirstPiece) {
 TEST_F(TransferTest, PictureAlreadyInTheProjectIsADuplicate) {
     pictures["a.jpg"] = JpegOfSize(40000);
     pictures["b.jpg"] = pictures["a.jpg"];  // the same picture under another address
-    CPictureBase base;
-    ASSERT_EQ(base.Create((dir.path() / "SnapInfo.dat").string()), 1);
-    t.net.pictureBase = &base;
+    test::CNameClaims claims;
+    t.Set([&](TransferOptions& o) { o.claims = &claims; });
 
     // Known by its name in the database: nothing is written.
     CImageInfo info;
     info.fileSize = 40000;
     (void)info.InspectHeader("a.jpg", std::span<const uint8_t>(pictures["a.jpg"].data(), 8192));
-    PictureFileRecord record = EmptyPictureFileRecord();
-    record.taskId = 1;
-    std::memcpy(record.nameKey, info.storageName.data(), 20);
-    ASSERT_TRUE(base.AddPicture(record, nullptr).has_value());
+    claims.recorded.insert(info.storageName);
     EXPECT_EQ(t.Get(server.Url("/pics/a.jpg")), -2);
-    EXPECT_EQ(t.net.lastError(), kErrDuplicate);
+    EXPECT_EQ(t.net.lastError(), kErrPictureTaken);
     EXPECT_TRUE(t.net.savedPath().empty());
     EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 0u);
 
     // A file that no record names is no duplicate: the next download of its picture replaces
     // it (a crawl killed before recording, or a cut file of an older version, leaves one).
-    CPictureBase empty;
-    ASSERT_EQ(empty.Create((dir.path() / "Other.dat").string()), 1);
-    t.net.pictureBase = &empty;
+    test::CNameClaims empty;
+    t.Set([&](TransferOptions& o) { o.claims = &empty; });
     pictures["c.jpg"] = JpegOfSize(30000, {}, 9);
     pictures["c2.jpg"] = pictures["c.jpg"];
     ASSERT_EQ(t.Get(server.Url("/pics/c.jpg")), 30000);
@@ -527,9 +521,11 @@ TEST_F(TransferTest, SiteAccountAnswersTheServersChallenge) {
     };
     for (const Case& c : cases) {
         CTestTransfer fresh(dir.path() / "auth");
-        fresh.net.siteUser = c.siteUser;
-        fresh.net.sitePassword = c.sitePassword;
-        fresh.net.accountSite = c.accountSite;
+        fresh.Set([&](TransferOptions& o) {
+            o.siteUser = c.siteUser;
+            o.sitePassword = c.sitePassword;
+            o.accountSite = c.accountSite;
+        });
         EXPECT_EQ(fresh.Get(c.url), c.result)
             << c.url << " " << c.siteUser << c.sitePassword << " for " << c.accountSite;
         EXPECT_EQ(fresh.net.lastStatus(), c.status) << c.url;
@@ -539,7 +535,7 @@ TEST_F(TransferTest, SiteAccountAnswersTheServersChallenge) {
 
 TEST_F(TransferTest, AnAccountWrittenIntoAnAddressIsNeitherPassedOnNorShown) {
     test::CRecordingProgress progress;
-    t.net.progressControl = &progress;
+    t.Set([&](TransferOptions& o) { o.progressControl = &progress; });
     const std::string site = "127.0.0.1:" + std::to_string(server.port());
     ASSERT_EQ(
         t.Get("http://anna:s3cret@" + site + "/page.htm", "http://bob:hush@" + site + "/index.htm"),
@@ -564,7 +560,7 @@ TEST_F(TransferTest, CookiesGoToEveryWorkerOfTheCrawlUnlessTurnedOff) {
     CTestTransfer second(dir.path() / "w2");
     CTestTransfer without(dir.path() / "w3");
     for (CTestTransfer* worker : {&first, &second}) {
-        worker->net.cookies = jar;
+        worker->Set([&](TransferOptions& o) { o.cookies = jar; });
         ASSERT_EQ(worker->net.OpenInternet(worker->saveRoot), 0);
     }
     EXPECT_EQ(first.Get(server.Url("/set")), 3);
@@ -578,7 +574,7 @@ TEST_F(TransferTest, CookiesGoToEveryWorkerOfTheCrawlUnlessTurnedOff) {
 
 TEST_F(TransferTest, ProgressWithoutLengthKeepsThePositionAndADisplayMayFail) {
     test::CRecordingProgress progress;
-    t.net.progressControl = &progress;
+    t.Set([&](TransferOptions& o) { o.progressControl = &progress; });
     ASSERT_EQ(t.Get(server.Url("/chunked.htm")), 20000);
     int downloading = 0;
     for (const auto& shown : progress.shown) {
@@ -594,7 +590,7 @@ TEST_F(TransferTest, ProgressWithoutLengthKeepsThePositionAndADisplayMayFail) {
             throw std::runtime_error("the window is gone");
         }
     } broken;
-    t.net.progressControl = &broken;
+    t.Set([&](TransferOptions& o) { o.progressControl = &broken; });
     EXPECT_EQ(t.Get(server.Url("/page.htm")), 5000);
     EXPECT_EQ(t.net.lastError(), 0);
 }
@@ -602,8 +598,8 @@ TEST_F(TransferTest, ProgressWithoutLengthKeepsThePositionAndADisplayMayFail) {
 TEST_F(TransferTest, ReceivedBytesGoToTheSharedCounter) {
     std::atomic<int32_t> shared{0};
     CTestTransfer other(dir.path() / "o");
-    t.net.byteCounter = &shared;
-    other.net.byteCounter = &shared;
+    t.Set([&](TransferOptions& o) { o.byteCounter = &shared; });
+    other.Set([&](TransferOptions& o) { o.byteCounter = &shared; });
     std::thread worker([&] { EXPECT_EQ(other.Get(server.Url("/chunked.htm")), 20000); });
     EXPECT_EQ(t.Get(server.Url("/page.htm")), 5000);
     worker.join();

@@ -63,8 +63,10 @@ TEST_F(TlsTest, CertificatesAreCheckedUnlessTheLenientSettingIsOn) {
         ASSERT_TRUE(https.Start()) << c.what;
         for (const bool insecure : {false, true}) {
             test::CTestTransfer t(dir.path());
-            t.net.caFile = caFile;
-            t.net.insecureTls = insecure;
+            t.Set([&](TransferOptions& o) {
+                o.caFile = caFile;
+                o.insecureTls = insecure;
+            });
             const bool accepted = insecure || !c.reason;
             const int64_t result = t.Get(https.Url("/p.htm"));
             EXPECT_EQ(result, accepted ? 11 : -1) << c.what << " insecure " << insecure;
@@ -91,7 +93,7 @@ TEST_F(TlsTest, SecureSiteIsItsOwnSiteKey) {
     });
     ASSERT_TRUE(https.Start());
     test::CTestTransfer t(dir.path());
-    t.net.caFile = caFile;
+    t.Set([&](TransferOptions& o) { o.caFile = caFile; });
     EXPECT_EQ(t.Get(https.Url("/a.jpg")), 30000);
     EXPECT_EQ(t.Get(https.Url("/a.jpg")), 30000);  // no database: never a duplicate
     EXPECT_EQ(t.net.siteKey(), "https://127.0.0.1:" + std::to_string(https.port()) + "/");
