@@ -9,6 +9,28 @@
 
 namespace snap {
 
+// Owns one open file descriptor and closes it when destroyed or reset. Move-only.
+class CUniqueFd {
+public:
+    CUniqueFd() = default;
+    explicit CUniqueFd(int fd) : fd_(fd) {}
+    CUniqueFd(CUniqueFd&& other) noexcept : fd_(other.release()) {}
+    CUniqueFd& operator=(CUniqueFd&& other) noexcept;
+    CUniqueFd(const CUniqueFd&) = delete;
+    CUniqueFd& operator=(const CUniqueFd&) = delete;
+    ~CUniqueFd() { reset(); }
+
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool valid() const { return fd_ >= 0; }
+    // Gives up ownership without closing; the owner is then empty.
+    [[nodiscard]] int release();
+    // Closes the descriptor held (if any) and takes fd in its place.
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
 // Reads a whole file into memory. Returns nothing when the file cannot be opened or read, or
 // when it is larger than maxBytes (the size is checked before anything is allocated).
 [[nodiscard]] std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
@@ -63,5 +85,8 @@ private:
 
 // Writes all bytes at a position, retrying short writes. False on any failure.
 [[nodiscard]] bool WriteAllAt(int fd, std::span<const uint8_t> bytes, int64_t offset);
+// Fills all bytes from a position, retrying short reads. False on any failure, and when the
+// file ends before the span is full.
+[[nodiscard]] bool ReadAllAt(int fd, std::span<uint8_t> bytes, int64_t offset);
 
 }  // namespace snap

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <numeric>
+#include <utility>
 
 #include "common/fileio.h"
 #include "support/tempdir.h"
@@ -71,6 +75,85 @@ TEST(ReadWholeFile, RefusesFilesAboveTheLimitAndMissingFiles) {
     EXPECT_EQ(ReadWholeFile(path, 100)->size(), 100u);
     EXPECT_FALSE(ReadWholeFile(path, 99).has_value());
     EXPECT_FALSE(ReadWholeFile(dir.File("missing"), 100).has_value());
+}
+
+TEST(ReadAllAt, FillsTheSpanOrFailsAtTheEndOfTheFile) {
+    test::TempDir dir;
+    const std::string path = dir.File("data.bin");
+    std::vector<uint8_t> content(10);
+    std::iota(content.begin(), content.end(), uint8_t{0});
+    test::WriteBytes(path, content);
+    const CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+
+    struct Case {
+        int64_t offset;
+        size_t size;
+        bool whole;
+    };
+    for (const Case& c : {Case{0, 10, true}, Case{3, 4, true}, Case{9, 1, true}, Case{6, 5, false},
+                          Case{10, 1, false}, Case{0, 11, false}}) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " size " << c.size);
+        std::vector<uint8_t> bytes(c.size, 0xEE);
+        ASSERT_EQ(ReadAllAt(fd.get(), bytes, c.offset), c.whole);
+        if (c.whole) {
+            EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), content.begin() + c.offset));
+        }
+    }
+    uint8_t byte = 0;
+    EXPECT_FALSE(ReadAllAt(-1, std::span(&byte, 1), 0));
+}
+
+// True while fd names an open descriptor of this process.
+bool IsOpen(int fd) {
+    return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+TEST(UniqueFd, ClosesOnDestructionResetAndMoveAssignmentButNotOnRelease) {
+    test::TempDir dir;
+    const std::string path = dir.File("data.bin");
+    test::WriteBytes(path, {1});
+    const auto openFile = [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); };
+
+    int first = -1;
+    {
+        CUniqueFd owner(openFile());
+        first = owner.get();
+        ASSERT_TRUE(owner.valid());
+    }
+    EXPECT_FALSE(IsOpen(first));
+
+    CUniqueFd owner(openFile());
+    first = owner.get();
+    const int second = openFile();
+    owner.reset(second);
+    EXPECT_FALSE(IsOpen(first));
+    EXPECT_TRUE(IsOpen(second));
+    EXPECT_EQ(owner.get(), second);
+
+    CUniqueFd moved(std::move(owner));
+    EXPECT_FALSE(owner.valid());  // NOLINT(bugprone-use-after-move): the moved-from state
+    EXPECT_EQ(moved.get(), second);
+    EXPECT_TRUE(IsOpen(second));
+
+    CUniqueFd target(openFile());
+    const int third = target.get();
+    target = std::move(moved);
+    EXPECT_FALSE(IsOpen(third));
+    EXPECT_EQ(target.get(), second);
+    EXPECT_TRUE(IsOpen(second));
+
+    const int released = target.release();
+    EXPECT_FALSE(target.valid());
+    target.reset();
+    EXPECT_TRUE(IsOpen(released));
+    ::close(released);
+
+    target.reset(openFile());
+    const int last = target.get();
+    target.reset();
+    EXPECT_FALSE(IsOpen(last));
+    EXPECT_FALSE(target.valid());
 }
 
 }  // namespace
