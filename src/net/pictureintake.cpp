@@ -81,7 +81,7 @@ bool CPictureIntake::CreatePictureFile(std::string_view linkFileName) {
         fd = ::open(full->c_str(), flags, 0644);
     }
     if (fd < 0) return false;
-    fd_ = fd;
+    fd_.reset(fd);
     holdsFile_ = true;
     fileFullPath_ = full->string();
     fileRelativePath_ = relative;
@@ -110,8 +110,7 @@ bool CPictureIntake::ExceedsLargestSize(int64_t received) const {
 }
 
 void CPictureIntake::CloseFile() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
 }
 
 void CPictureIntake::DropFile() {

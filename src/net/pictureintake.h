@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/fileio.h"
 #include "picture/imageinfo.h"
 #include "records/records.h"
 
@@ -56,7 +57,7 @@ public:
     // True when a picture of unknown length has grown past the profile's largest size.
     [[nodiscard]] bool ExceedsLargestSize(int64_t received) const;
     // The partial file being written; -1 when there is none.
-    [[nodiscard]] int fileDescriptor() const { return fd_; }
+    [[nodiscard]] int fileDescriptor() const { return fd_.get(); }
     // Removes the partial file being written and gives its name claim up.
     void DropFile();
     // The end of a download whose result so far is result (0, or a DownloadResult): clean when
@@ -104,7 +105,7 @@ private:
     PictureClaims* claims_ = nullptr;
     CImageInfo imageInfo_;
     // The partial file being written by the download in progress.
-    int fd_ = -1;
+    CUniqueFd fd_;
     bool holdsFile_ = false;
     std::string fileFullPath_;
     std::string fileRelativePath_;  // the picture's record path

@@ -14,9 +14,8 @@ namespace snap {
 struct SiteConnectorCallbacks {
     static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
         auto* connector = static_cast<CSiteConnector*>(self);
-        if (connector->socket_ >= 0) {
-            const int fd = connector->socket_;
-            connector->socket_ = -1;
+        if (connector->socket_.valid()) {
+            const int fd = connector->socket_.release();
             connector->handedOver_ = fd;
             return fd;
         }
@@ -84,8 +83,7 @@ CSiteConnector::~CSiteConnector() {
 }
 
 void CSiteConnector::Close() {
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = -1;
+    socket_.reset();
     handedOver_ = -1;
 }
 
@@ -126,8 +124,8 @@ bool CSiteConnector::Open(const std::string& host, uint16_t port, long timeoutMs
         reason = "the connection closed at once";
         return false;
     }
-    socket_ = ::fcntl(active, F_DUPFD_CLOEXEC, 0);
-    if (socket_ < 0) {
+    socket_.reset(::fcntl(active, F_DUPFD_CLOEXEC, 0));
+    if (!socket_.valid()) {
         reason = "out of file descriptors";
         return false;
     }

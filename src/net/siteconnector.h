@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/fileio.h"
+
 typedef void CURL;  // as libcurl declares it
 
 namespace snap {
@@ -39,7 +41,7 @@ public:
     // Closes a connection that was not handed over.
     void Close();
     // True while an open connection waits for the next request.
-    [[nodiscard]] bool holding() const { return socket_ >= 0; }
+    [[nodiscard]] bool holding() const { return socket_.valid(); }
 
     // Makes libcurl ask this object for the socket of every new connection of easy: the held
     // one while there is one, else a fresh socket that libcurl connects itself.
@@ -48,7 +50,7 @@ public:
 private:
     friend struct SiteConnectorCallbacks;
 
-    int socket_ = -1;      // connected, waiting for the next request
+    CUniqueFd socket_;     // connected, waiting for the next request
     int handedOver_ = -1;  // just given to libcurl, which must not connect it again
 };
 

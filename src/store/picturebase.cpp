@@ -143,11 +143,8 @@ void CPictureBase::ReleasePictureName(std::string_view name) {
 }
 
 void CPictureBase::CloseFiles() {
-    if (fd_ >= 0) {
-        (void)::fdatasync(fd_);
-        ::close(fd_);
-    }
-    fd_ = -1;
+    if (fd_.valid()) (void)::fdatasync(fd_.get());
+    fd_.reset();
     endPos_ = 0;
     thumbnails_.Close();
 }
@@ -162,7 +159,7 @@ void CPictureBase::Close() {
 }
 
 bool CPictureBase::FlushPictureFile() {
-    return fd_ >= 0 && ::fdatasync(fd_) == 0;
+    return fd_.valid() && ::fdatasync(fd_.get()) == 0;
 }
 
 int CPictureBase::Flush() {
@@ -178,7 +175,7 @@ bool CPictureBase::thumbnailsAvailable() const {
 
 bool CPictureBase::isOpen() const {
     std::lock_guard store(storeLock_);
-    return fd_ >= 0;
+    return fd_.valid();
 }
 
 int CPictureBase::Create(const std::string& newPath) {
@@ -187,13 +184,13 @@ int CPictureBase::Create(const std::string& newPath) {
     path = newPath;
     pictureCount = 0;
     rowsLoaded = 0;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
+    fd_.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd_.valid()) {
         lastError = kErrOpenFile;
         return 0;
     }
     const auto header = PictureBaseHeader(0);
-    if (!WriteAllAt(fd_, header, 0) || !FlushPictureFile()) {
+    if (!WriteAllAt(fd_.get(), header, 0) || !FlushPictureFile()) {
         lastError = kErrWrite;
         CloseFiles();
         return 0;
@@ -209,15 +206,15 @@ int CPictureBase::Open(const std::string& newPath) {
     path = newPath;
     pictureCount = 0;
     rowsLoaded = 0;
-    fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0) {
+    fd_.reset(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd_.valid()) {
         lastError = kErrOpenFile;
         return 0;
     }
     // The header is checked before anything is written: a file that is not a database is
     // left exactly as it is.
     std::array<uint8_t, kHeaderSize> header{};
-    const int64_t got = ReadAt(fd_, header, 0);
+    const int64_t got = ReadAt(fd_.get(), header, 0);
     int32_t count = 0;
     const int code =
         ReadPictureBaseHeader(std::span(header.data(), got < 0 ? 0 : size_t(got)), count);
@@ -240,10 +237,10 @@ int CPictureBase::Open(const std::string& newPath) {
 // runs when the first record has none, and fills the records from the last to the first, so
 // that a pass cut short (a crash, a full disk) runs again at the next open.
 void CPictureBase::FillNameKeys() {
-    const int64_t records = WholeRecordsIn(fd_);
+    const int64_t records = WholeRecordsIn(fd_.get());
     if (records == 0) return;
     uint8_t firstKeyByte = 1;
-    if (ReadAt(fd_, std::span(&firstKeyByte, 1), kHeader + int64_t{kNameKeyAt}) != 1 ||
+    if (!ReadAllAt(fd_.get(), std::span(&firstKeyByte, 1), kHeader + int64_t{kNameKeyAt}) ||
         firstKeyByte != 0) {
         return;
     }
@@ -253,19 +250,19 @@ void CPictureBase::FillNameKeys() {
         const int64_t start = end - count;
         const int64_t at = kHeader + start * kRecord;
         chunk.resize(static_cast<size_t>(count * kRecord));
-        if (ReadAt(fd_, chunk, at) != static_cast<int64_t>(chunk.size())) return;
+        if (!ReadAllAt(fd_.get(), chunk, at)) return;
         for (int64_t i = 0; i < count; ++i) {
             uint8_t* record = chunk.data() + i * kRecord;
             record[kUrlLastByteAt] = 0;
             std::memcpy(record + kNameKeyAt, record + kSavedNameAt, kNameKeyBytes);
         }
-        if (!WriteAllAt(fd_, chunk, at) || !FlushPictureFile()) return;
+        if (!WriteAllAt(fd_.get(), chunk, at) || !FlushPictureFile()) return;
         end = start;
     }
 }
 
 int CPictureBase::LoadRows() {
-    const int64_t records = WholeRecordsIn(fd_);
+    const int64_t records = WholeRecordsIn(fd_.get());
     try {
         std::vector<PictureRecord> loaded;
         loaded.reserve(static_cast<size_t>(records));
@@ -274,7 +271,7 @@ int CPictureBase::LoadRows() {
             const int64_t count = std::min(kChunkRecords, records - start);
             const int64_t at = kHeader + start * kRecord;
             chunk.resize(static_cast<size_t>(count * kRecord));
-            const int64_t got = ReadAt(fd_, chunk, at);
+            const int64_t got = ReadAt(fd_.get(), chunk, at);
             const size_t whole =
                 AppendPictureRows(std::span(chunk.data(), got < 0 ? 0 : size_t(got)), at, loaded);
             if (whole < static_cast<size_t>(count)) break;  // the file shrank while being read
@@ -319,7 +316,7 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     std::memset(record.padding425, 0, sizeof record.padding425);
     record.reserved = 0;
     record.padding435 = 0;
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
         lastError = kErrOpenFile;
         return std::nullopt;
     }
@@ -330,7 +327,7 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     pictureCount += 1;
     std::array<uint8_t, 4> countBytes{};
     StoreLE<int32_t>(countBytes, 0, pictureCount);
-    if (!WriteAllAt(fd_, countBytes, 7)) {
+    if (!WriteAllAt(fd_.get(), countBytes, 7)) {
         lastError = kErrWrite;  // the count stays raised; the next addition writes it again
         return std::nullopt;
     }
@@ -342,7 +339,7 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     // Written straight to the system, so the record survives the program being killed; the
     // disk is synced on Flush and Close rather than once per picture, which would make every
     // crawl worker wait for the disk in turn.
-    if (!WriteAllAt(fd_, bytes, position)) {
+    if (!WriteAllAt(fd_.get(), bytes, position)) {
         pictureCount -= 1;
         lastError = kErrWrite;
         return std::nullopt;
@@ -372,7 +369,7 @@ int CPictureBase::UpdatePicture(PictureRecord& row, const CBitmap32* thumbnail) 
     if (row.filePos < 11) return 0;
     // A row that is not one of this file's records (from another database, or made up) would
     // overwrite the middle of a record or the header: it is refused.
-    if (fd_ < 0 || !IsRecordPosition(row.filePos)) {
+    if (!fd_.valid() || !IsRecordPosition(row.filePos)) {
         lastError = kErrWrite;
         return 0;
     }
@@ -388,7 +385,7 @@ int CPictureBase::UpdatePicture(PictureRecord& row, const CBitmap32* thumbnail) 
     }
     std::array<uint8_t, kRecordSize> bytes{};
     RecordToBytes(record, bytes);
-    if (!WriteAllAt(fd_, bytes, row.filePos)) {
+    if (!WriteAllAt(fd_.get(), bytes, row.filePos)) {
         lastError = kErrWrite;
         return 0;
     }

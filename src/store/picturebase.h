@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/fileio.h"
 #include "common/paths.h"
 #include "picture/bitmap.h"
 #include "records/picturerecord.h"
@@ -126,7 +127,7 @@ private:
 
     mutable std::mutex storeLock_;  // the store lock
     CThumbnailBase thumbnails_;
-    int fd_ = -1;
+    CUniqueFd fd_;
     int64_t endPos_ = 0;  // end of the last whole record: where the next record goes
 
     mutable std::mutex namesLock_;

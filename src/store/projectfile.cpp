@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "common/fileio.h"
 #include "common/paths.h"
@@ -79,28 +80,28 @@ int CProjectFile::Create(const std::string& path) {
     Close();
     pictureBaseFailed = false;
     lastSystemError = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kProjectFileMode);
-    if (fd < 0) {
+    CUniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kProjectFileMode));
+    if (!fd.valid()) {
         lastSystemError = errno;
         lastError = kErrOpenFile;
         return 0;
     }
-    if (!LockExclusive(fd)) {
-        ::close(fd);
+    if (!LockExclusive(fd.get())) {
         lastError = kErrLocked;
         return 0;
     }
     // A file made over an older one does not keep that file's wider mode.
-    (void)::fchmod(fd, OwnerOnlyMode(fd));
+    (void)::fchmod(fd.get(), OwnerOnlyMode(fd.get()));
     created = static_cast<int32_t>(std::time(nullptr));
     const std::vector<uint8_t> header = SerializedHeader();
-    if (::ftruncate(fd, 0) != 0 || !WriteAllAt(fd, header, 0) || ::fsync(fd) != 0) {
-        ::close(fd);
+    if (::ftruncate(fd.get(), 0) != 0 || !WriteAllAt(fd.get(), header, 0) ||
+        ::fsync(fd.get()) != 0) {
+        fd.reset();
         Reset();
         lastError = kErrWrite;
         return 0;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     path_ = path;
     if (!OpenPictureBase(true)) {
         lastError = pictures.lastError;
@@ -115,18 +116,17 @@ int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
     Close();
     pictureBaseFailed = false;
     lastSystemError = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+    CUniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.valid()) {
         lastSystemError = errno;
         lastError = kErrOpenFile;
         return 0;
     }
-    if (!LockExclusive(fd)) {
-        ::close(fd);
+    if (!LockExclusive(fd.get())) {
         lastError = kErrLocked;
         return 0;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     path_ = path;
 
     const auto image = ReadWholeFile(path, kMaxProjectFileBytes);
@@ -170,14 +170,14 @@ int CProjectFile::Open(const std::string& path, const PasswordPrompt& prompt) {
 
 int CProjectFile::Save() {
     if (!modified) return 1;
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
         lastError = kErrWrite;
         return 0;
     }
     // The header is taken from the file as it is, so a password stored since the project was
     // opened survives; only the id counter and the records come from memory.
     std::vector<uint8_t> header(project_layout::kOptions);
-    if (::pread(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
+    if (!ReadAllAt(fd_.get(), header, 0)) {
         lastError = kErrWrite;
         return 0;
     }
@@ -186,8 +186,8 @@ int CProjectFile::Save() {
     header.insert(header.end(), fresh.begin() + project_layout::kOptions, fresh.end());
 
     CReplacementFile file;
-    bool written = file.Begin(path_, OwnerOnlyMode(fd_)) && LockExclusive(file.descriptor()) &&
-                   file.Write(header);
+    bool written = file.Begin(path_, OwnerOnlyMode(fd_.get())) &&
+                   LockExclusive(file.descriptor()) && file.Write(header);
     for (size_t i = 0; written && i < tasks_.storage().size(); ++i) {
         written = file.Write(
             std::span(reinterpret_cast<const uint8_t*>(&tasks_.storage()[i]), sizeof(TaskRecord)));
@@ -197,13 +197,12 @@ int CProjectFile::Save() {
         lastError = kErrWrite;
         return 0;
     }
-    ::close(fd_);
-    fd_ = newFd;
+    fd_.reset(newFd);
     return pictures.Flush();
 }
 
 int CProjectFile::SetPassword(std::string_view text) {
-    if (fd_ < 0) return 0;
+    if (!fd_.valid()) return 0;
     uint8_t bytes[17] = {'0'};
     size_t count = 1;
     if (!text.empty()) {
@@ -212,8 +211,8 @@ int CProjectFile::SetPassword(std::string_view text) {
         std::memcpy(bytes + 1, digest.data(), digest.size());
         count = sizeof bytes;
     }
-    if (!WriteAllAt(fd_, std::span(bytes, count), project_layout::kPasswordFlag) ||
-        ::fsync(fd_) != 0) {
+    if (!WriteAllAt(fd_.get(), std::span(bytes, count), project_layout::kPasswordFlag) ||
+        ::fsync(fd_.get()) != 0) {
         lastError = kErrWrite;
         return 0;
     }
@@ -221,8 +220,7 @@ int CProjectFile::SetPassword(std::string_view text) {
 }
 
 void CProjectFile::Close() {
-    if (fd_ >= 0) ::close(fd_);  // also releases the lock
-    fd_ = -1;
+    fd_.reset();  // also releases the lock
     path_.clear();
     pictures.Close();
 }

@@ -55,7 +55,7 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
     // The project folder (with its trailing separator); empty while untitled.
     [[nodiscard]] std::string folder() const;
-    [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+    [[nodiscard]] bool isOpen() const { return fd_.valid(); }
     [[nodiscard]] bool passwordProtected() const { return passwordFlag == '1'; }
     [[nodiscard]] Md5Digest passwordDigest() const;
 
@@ -83,7 +83,7 @@ private:
 
     IdRecordList<TaskRecord> tasks_;
     std::string path_;
-    int fd_ = -1;
+    CUniqueFd fd_;
 };
 
 // A short text that tells the user why a project could not be opened or saved; systemError

@@ -24,19 +24,6 @@ std::string FileIn(const std::string& folder) {
     return (std::filesystem::path(folder) / CThumbnailBase::kFileName).string();
 }
 
-// Reads exactly bytes.size() bytes at offset; false on a short read or an error.
-bool ReadExactlyAt(int fd, std::span<uint8_t> bytes, int64_t offset) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::span<const uint8_t>> ThumbnailEntryAt(std::span<const uint8_t> file,
@@ -70,21 +57,22 @@ std::array<uint8_t, 11> ThumbnailBaseHeader(uint32_t count) {
 
 bool CThumbnailBase::WriteHeader() {
     const auto header = ThumbnailBaseHeader(count);
-    return WriteAllAt(fd_, header, 0) && ::fdatasync(fd_) == 0;
+    return WriteAllAt(fd_.get(), header, 0) && ::fdatasync(fd_.get()) == 0;
 }
 
 void CThumbnailBase::Create(const std::string& folder) {
     Close();
     count = 0;
-    fd_ = ::open(FileIn(folder).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ >= 0 && !WriteHeader()) Close();
+    fd_.reset(
+        ::open(FileIn(folder).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (fd_.valid() && !WriteHeader()) Close();
 }
 
 void CThumbnailBase::Open(const std::string& folder) {
     Close();
     count = 0;
-    fd_ = ::open(FileIn(folder).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0) {
+    fd_.reset(::open(FileIn(folder).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd_.valid()) {
         // Only a missing file is made; one that exists but cannot be opened is left alone.
         if (errno == ENOENT) Create(folder);
         return;
@@ -92,7 +80,7 @@ void CThumbnailBase::Open(const std::string& folder) {
     std::array<uint8_t, kHeaderSize> header{};
     ssize_t got;
     do {
-        got = ::pread(fd_, header.data(), header.size(), 0);
+        got = ::pread(fd_.get(), header.data(), header.size(), 0);
     } while (got < 0 && errno == EINTR);
     if (got >= 7 && std::memcmp(header.data(), kMagic, 7) != 0) {
         Close();  // someone else's file: leave it as it is
@@ -107,28 +95,25 @@ void CThumbnailBase::Open(const std::string& folder) {
 }
 
 void CThumbnailBase::Close() {
-    if (fd_ >= 0) {
-        (void)::fdatasync(fd_);
-        ::close(fd_);
-    }
-    fd_ = -1;
+    if (fd_.valid()) (void)::fdatasync(fd_.get());
+    fd_.reset();
 }
 
 bool CThumbnailBase::Flush() {
-    return fd_ >= 0 && ::fdatasync(fd_) == 0;
+    return fd_.valid() && ::fdatasync(fd_.get()) == 0;
 }
 
 int32_t CThumbnailBase::StoreThumbnail(const CBitmap32& image) {
-    if (fd_ < 0) return 0;
+    if (!fd_.valid()) return 0;
     const auto jpeg = EncodeJpeg(image, kMaxThumbnailBytes);
     if (!jpeg) return 0;
     return StoreEntry(*jpeg);
 }
 
 int32_t CThumbnailBase::StoreEntry(std::span<const uint8_t> jpeg) {
-    if (fd_ < 0 || jpeg.empty() || jpeg.size() > kMaxThumbnailBytes) return 0;
+    if (!fd_.valid() || jpeg.empty() || jpeg.size() > kMaxThumbnailBytes) return 0;
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) return 0;
+    if (::fstat(fd_.get(), &info) != 0) return 0;
     const int64_t offset = info.st_size;
     // Offsets are 32-bit in the picture records; an entry that could not be addressed is not
     // written, and one at the start would read as "no thumbnail".
@@ -139,18 +124,18 @@ int32_t CThumbnailBase::StoreEntry(std::span<const uint8_t> jpeg) {
     std::vector<uint8_t> entry(4 + jpeg.size());
     StoreLE<uint32_t>(entry, 0, static_cast<uint32_t>(jpeg.size()));
     std::memcpy(entry.data() + 4, jpeg.data(), jpeg.size());
-    if (!WriteAllAt(fd_, entry, offset)) return 0;  // synced on Flush and Close
+    if (!WriteAllAt(fd_.get(), entry, offset)) return 0;  // synced on Flush and Close
     return static_cast<int32_t>(offset);
 }
 
 std::optional<std::vector<uint8_t>> CThumbnailBase::ReadEntry(int32_t offset) const {
-    if (fd_ < 0 || offset < kHeaderSize) return std::nullopt;
+    if (!fd_.valid() || offset < kHeaderSize) return std::nullopt;
     std::array<uint8_t, 4> word{};
-    if (!ReadExactlyAt(fd_, word, offset)) return std::nullopt;
+    if (!ReadAllAt(fd_.get(), word, offset)) return std::nullopt;
     const uint32_t length = LoadLE<uint32_t>(word, 0);
     if (length > kMaxThumbnailBytes) return std::nullopt;
     std::vector<uint8_t> bytes(length);
-    if (!ReadExactlyAt(fd_, bytes, int64_t{offset} + 4)) return std::nullopt;
+    if (!ReadAllAt(fd_.get(), bytes, int64_t{offset} + 4)) return std::nullopt;
     return bytes;
 }
 

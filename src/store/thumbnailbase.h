@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fileio.h"
 #include "picture/bitmap.h"
 #include "records/picturerecord.h"
 
@@ -80,12 +81,12 @@ public:
     [[nodiscard]] std::shared_ptr<const ThumbnailHolder> LoadThumbnail(const PictureRecord& row);
     [[nodiscard]] std::shared_ptr<const ThumbnailHolder> holder() const { return holder_; }
 
-    [[nodiscard]] bool available() const { return fd_ >= 0; }
+    [[nodiscard]] bool available() const { return fd_.valid(); }
     uint32_t count = 0;  // as read from the header; not used otherwise
 
 private:
     [[nodiscard]] bool WriteHeader();
-    int fd_ = -1;
+    CUniqueFd fd_;
     std::shared_ptr<const ThumbnailHolder> holder_;
 };
 
