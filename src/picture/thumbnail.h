@@ -12,16 +12,19 @@
 
 namespace snap {
 
-// A thumbnail and the picture it was made from. Filled by CThumbnail; stored by the thumbnail
-// database and drawn by the views.
+// A thumbnail and the picture it was made from: the one holder type of the crawl's hand-over,
+// the thumbnail database's reads, the picture views and the preview. Filled by CThumbnail or
+// read back from the thumbnail database; drawn by the views.
 class CThumbBmp {
 public:
     virtual ~CThumbBmp() = default;
 
-    CBitmap32 bitmap;        // at most the builder's box, 32 bits per pixel
-    std::string sourcePath;  // the picture file's full path
-    std::string fileName;    // the picture's name as found on the site
-    int sourceWidth = 0;     // of the decoded picture before scaling
+    CBitmap32 bitmap;  // at most the builder's box, 32 bits per pixel
+    // The picture file: its full path when built from a file, the row's saved name (relative to
+    // the project folder) when read from the thumbnail database or shown by a picture view.
+    std::string sourcePath;
+    std::string fileName;  // the picture's name as found on the site
+    int sourceWidth = 0;   // of the picture, not of the thumbnail
     int sourceHeight = 0;
 };
 

@@ -392,7 +392,7 @@ int CPictureBase::UpdatePicture(PictureRecord& row, const CBitmap32* thumbnail) 
     return 1;
 }
 
-std::shared_ptr<const ThumbnailHolder> CPictureBase::LoadThumbnail(const PictureRecord& row) {
+std::shared_ptr<const CThumbBmp> CPictureBase::LoadThumbnail(const PictureRecord& row) {
     std::lock_guard store(storeLock_);
     return thumbnails_.LoadThumbnail(row);
 }

@@ -95,7 +95,7 @@ public:
     void ReleasePictureName(std::string_view name);
 
     // The row's thumbnail, or nothing; see CThumbnailBase::LoadThumbnail.
-    [[nodiscard]] std::shared_ptr<const ThumbnailHolder> LoadThumbnail(const PictureRecord& row);
+    [[nodiscard]] std::shared_ptr<const CThumbBmp> LoadThumbnail(const PictureRecord& row);
     // The JPEG bytes of the row's thumbnail entry, or nothing.
     [[nodiscard]] std::optional<std::vector<uint8_t>> LoadThumbnailBytes(const PictureRecord& row);
     [[nodiscard]] bool thumbnailsAvailable() const;

@@ -37,13 +37,13 @@ std::optional<std::span<const uint8_t>> ThumbnailEntryAt(std::span<const uint8_t
     return file.subspan(at + 4, length);
 }
 
-std::shared_ptr<ThumbnailHolder> DecodeThumbnail(std::span<const uint8_t> jpeg,
-                                                 const PictureRecord& row) {
-    auto holder = std::make_shared<ThumbnailHolder>();
+std::shared_ptr<CThumbBmp> DecodeThumbnail(std::span<const uint8_t> jpeg,
+                                           const PictureRecord& row) {
+    auto holder = std::make_shared<CThumbBmp>();
     if (!DecodeJpeg(jpeg, holder->bitmap, kMaxThumbnailPixels)) return nullptr;
-    holder->width = row.width;
-    holder->height = row.height;
-    holder->savedName = GetText(row.savedName);
+    holder->sourceWidth = row.width;
+    holder->sourceHeight = row.height;
+    holder->sourcePath = GetText(row.savedName);
     holder->fileName = GetText(row.fileName);
     return holder;
 }
@@ -139,10 +139,10 @@ std::optional<std::vector<uint8_t>> CThumbnailBase::ReadEntry(int32_t offset) co
     return bytes;
 }
 
-std::shared_ptr<const ThumbnailHolder> CThumbnailBase::LoadThumbnail(const PictureRecord& row) {
+std::shared_ptr<const CThumbBmp> CThumbnailBase::LoadThumbnail(const PictureRecord& row) {
     const auto bytes = ReadEntry(row.thumbOffset);
     if (!bytes) return nullptr;
-    std::shared_ptr<const ThumbnailHolder> loaded = DecodeThumbnail(*bytes, row);
+    std::shared_ptr<const CThumbBmp> loaded = DecodeThumbnail(*bytes, row);
     if (loaded) holder_ = loaded;
     return loaded;
 }

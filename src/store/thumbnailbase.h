@@ -10,6 +10,7 @@
 
 #include "common/fileio.h"
 #include "picture/bitmap.h"
+#include "picture/thumbnail.h"
 #include "records/picturerecord.h"
 
 namespace snap {
@@ -20,15 +21,6 @@ inline constexpr uint32_t kMaxThumbnailBytes = 10240;
 // refused before any pixel memory is taken.
 inline constexpr int64_t kMaxThumbnailPixels = int64_t{1} << 22;
 
-// The last thumbnail read, with the picture it belongs to.
-struct ThumbnailHolder {
-    CBitmap32 bitmap;
-    int32_t width = 0;  // of the picture, not of the thumbnail
-    int32_t height = 0;
-    std::string savedName;
-    std::string fileName;
-};
-
 // The 11-byte header of a thumbnail database with the given count.
 [[nodiscard]] std::array<uint8_t, 11> ThumbnailBaseHeader(uint32_t count);
 
@@ -38,10 +30,11 @@ struct ThumbnailHolder {
 [[nodiscard]] std::optional<std::span<const uint8_t>> ThumbnailEntryAt(
     std::span<const uint8_t> file, int64_t offset);
 
-// A holder filled with a decoded thumbnail and the row's picture details; nothing when the
-// bytes are not a whole, sound JPEG of acceptable size.
-[[nodiscard]] std::shared_ptr<ThumbnailHolder> DecodeThumbnail(std::span<const uint8_t> jpeg,
-                                                               const PictureRecord& row);
+// A holder filled with a decoded thumbnail and the row's picture details (sourcePath is the
+// row's saved name, sourceWidth and sourceHeight its picture size); nothing when the bytes are
+// not a whole, sound JPEG of acceptable size.
+[[nodiscard]] std::shared_ptr<CThumbBmp> DecodeThumbnail(std::span<const uint8_t> jpeg,
+                                                         const PictureRecord& row);
 
 // The thumbnail database "Thumbnail.dat" of a project folder: "TND0110", a u32 count, then
 // entries (a u32 length and that many JPEG bytes) that are only ever appended. A row finds its
@@ -78,8 +71,8 @@ public:
     [[nodiscard]] std::optional<std::vector<uint8_t>> ReadEntry(int32_t offset) const;
     // The row's thumbnail in a new holder, which also becomes holder(); nothing when the row has
     // none or it cannot be read and decoded. A holder handed out stays valid after later loads.
-    [[nodiscard]] std::shared_ptr<const ThumbnailHolder> LoadThumbnail(const PictureRecord& row);
-    [[nodiscard]] std::shared_ptr<const ThumbnailHolder> holder() const { return holder_; }
+    [[nodiscard]] std::shared_ptr<const CThumbBmp> LoadThumbnail(const PictureRecord& row);
+    [[nodiscard]] std::shared_ptr<const CThumbBmp> holder() const { return holder_; }
 
     [[nodiscard]] bool available() const { return fd_.valid(); }
     uint32_t count = 0;  // as read from the header; not used otherwise
@@ -87,7 +80,7 @@ public:
 private:
     [[nodiscard]] bool WriteHeader();
     CUniqueFd fd_;
-    std::shared_ptr<const ThumbnailHolder> holder_;
+    std::shared_ptr<const CThumbBmp> holder_;
 };
 
 }  // namespace snap

@@ -484,9 +484,9 @@ TEST_F(PictureBaseTest, ThumbnailsAreStoredWithPicturesAndLoadedBack) {
     EXPECT_EQ(holder->bitmap.width(), 40);
     EXPECT_EQ(holder->bitmap.height(), 30);
     EXPECT_NEAR(holder->bitmap.row(10)[4 * 10 + 2], 250, 8);
-    EXPECT_EQ(holder->width, 640);
-    EXPECT_EQ(holder->height, 480);
-    EXPECT_EQ(holder->savedName, "A\\a.jpg");
+    EXPECT_EQ(holder->sourceWidth, 640);
+    EXPECT_EQ(holder->sourceHeight, 480);
+    EXPECT_EQ(holder->sourcePath, "A\\a.jpg");
     EXPECT_EQ(holder->fileName, "cat.jpg");
     // An earlier holder stays valid after the next load.
     ASSERT_TRUE(base.LoadThumbnail(*second));
