@@ -23,6 +23,11 @@ public:
 
     [[nodiscard]] std::shared_ptr<const CThumbBmp> Load(const PictureRecord& row,
                                                         const std::function<bool()>& stop);
+
+private:
+    CPictureBase& base_;
+    const std::string projectFolder_;
+    CThumbnail builder_;
 };
 
 }  // namespace snap

@@ -362,6 +362,21 @@ bool CPictureBase::IsRecordPosition(int32_t filePos) const {
 
 int CPictureBase::UpdatePicture(PictureRecord& row, const CBitmap32* thumbnail) {
     std::lock_guard store(storeLock_);
+    return UpdateLocked(row, thumbnail);
+}
+
+std::optional<PictureRecord> CPictureBase::ChangePicture(
+    int32_t taskId, int32_t pictureId, const std::function<void(PictureRecord&)>& change,
+    const CBitmap32* thumbnail) {
+    std::lock_guard store(storeLock_);
+    std::optional<PictureRecord> row = rows.FindByIds(taskId, pictureId);
+    if (!row) return std::nullopt;
+    change(*row);
+    if (UpdateLocked(*row, thumbnail) != 1) return std::nullopt;
+    return row;
+}
+
+int CPictureBase::UpdateLocked(PictureRecord& row, const CBitmap32* thumbnail) {
     if (thumbnail && thumbnails_.available() && saveThumbnails) {
         // The old entry stays in the file, unreferenced, until the thumbnails are compacted.
         if (const int32_t offset = thumbnails_.StoreThumbnail(*thumbnail)) row.thumbOffset = offset;

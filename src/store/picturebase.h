@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,14 @@ public:
     // Returns 1, or 0 (unknown row, a position that is not one of the file's records, or a
     // failed write, code 11006).
     [[nodiscard]] int UpdatePicture(PictureRecord& row, const CBitmap32* thumbnail);
+    // Changes the row with the task and picture id as `rows` holds it at this moment and writes
+    // it back as UpdatePicture does, all under the store lock, so that a writer holding an older
+    // copy of the row (a picture view's page, its thumbnail loader) never undoes a change made
+    // since. Returns the row as written; nothing when there is no such row, it is deleted, or
+    // the write failed.
+    [[nodiscard]] std::optional<PictureRecord> ChangePicture(
+        int32_t taskId, int32_t pictureId, const std::function<void(PictureRecord&)>& change,
+        const CBitmap32* thumbnail);
 
     // True when a picture whose content-derived name starts with the same 19 characters as
     // name is in the database (deleted ones included). Uses an index, never the rows.
@@ -124,6 +133,7 @@ private:
     [[nodiscard]] bool IsRecordPosition(int32_t filePos) const;
     void FillNameKeys();
     [[nodiscard]] int LoadRows();
+    [[nodiscard]] int UpdateLocked(PictureRecord& row, const CBitmap32* thumbnail);
 
     mutable std::mutex storeLock_;  // the store lock
     CThumbnailBase thumbnails_;

@@ -255,6 +255,13 @@ std::optional<PictureRecord> CPictureList::FindById(int32_t pictureId) const {
     return std::nullopt;
 }
 
+std::optional<PictureRecord> CPictureList::FindByIds(int32_t taskId, int32_t pictureId) const {
+    std::lock_guard rows(lock_);
+    const auto found = byIds_.find(IdsKey(taskId, pictureId));
+    if (found == byIds_.end() || !Live(rows_[found->second])) return std::nullopt;
+    return rows_[found->second];
+}
+
 int32_t CPictureList::Sort(bool ascending, int key) {
     if (!IsPictureSortKey(key)) return -1;
     std::lock_guard rows(lock_);

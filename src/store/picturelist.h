@@ -62,6 +62,9 @@ public:
                                                              int32_t page) const;
     // The first row with the id, unless there is none or it is deleted.
     [[nodiscard]] std::optional<PictureRecord> FindById(int32_t pictureId) const;
+    // The row with the task and picture id, unless there is none or it is deleted. Uses an
+    // index, never a walk of the rows.
+    [[nodiscard]] std::optional<PictureRecord> FindByIds(int32_t taskId, int32_t pictureId) const;
     // Stable sort of the whole list by key, then (with a task filter) grouped by task. Clears
     // the stale flag. Returns the number of non-deleted rows under the filter, or -1 (and
     // changes nothing) for an unknown key.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,52 @@ public:
     [[nodiscard]] bool loading() const;
     [[nodiscard]] const std::string& projectFolder() const;
     [[nodiscard]] PagerKind kind() const;
+
+private:
+    // Which item a page load selects when no picture id picks one: the rule of the view, or
+    // the last item (stepping back onto the previous page).
+    enum class Pick { ByRule, Last };
+
+    [[nodiscard]] CPictureList& list() const;
+    // Counts the rows under the filter (bringing the list's order up to date) and the pages.
+    void Recount();
+    // The page load; pickId, when on the page, is the item selected.
+    bool Load(PageAction action, int32_t page, int32_t pickId = -1, Pick pick = Pick::ByRule);
+    [[nodiscard]] int32_t TargetPage(PageAction action, int32_t page) const;
+    [[nodiscard]] int SelectionAfterLoad(PageAction action, int32_t pickId, Pick pick) const;
+    [[nodiscard]] PageItem MakeItem(const PictureRecord& row, bool addedAlone,
+                                    std::shared_ptr<const CThumbBmp> thumbnail) const;
+    [[nodiscard]] int IndexOf(int32_t pictureId) const;
+    // Shows index selected (the list's echo is ignored) and reports it; -1 selects nothing.
+    void Select(int index);
+    void Report(int index);
+    // No current picture: the preview empties.
+    void ClearCurrent();
+    void SetCheck(int index, bool checked);
+    // After the selected item's picture was deleted or moved away: the item goes, the page is
+    // refilled from the next one and the item in its place is selected.
+    void RemoveAndRefill(int index);
+    [[nodiscard]] FileOpResult NoSelection() const;
+
+    CPictureBase& base_;
+    const PagerKind kind_;
+    const AppSettings& settings_;
+    PagerObserver& observer_;
+    const int32_t perPage_;
+    std::string projectFolder_;
+    std::vector<PageItem> items_;
+    int32_t filter_ = -1;
+    int32_t page_ = 1;
+    int32_t pageCount_ = 1;
+    int32_t total_ = 0;
+    int selected_ = -1;
+    int lastReported_ = -1;
+    int32_t currentId_ = -1;
+    std::string currentFile_;
+    std::optional<PictureRecord> currentRow_;
+    int sortKey_;
+    bool sortAscending_;
+    bool loading_ = false;
 };
 
 }  // namespace snap
