@@ -101,6 +101,20 @@ public:
     [[nodiscard]] bool lastAscending() const;
 
 private:
+    // What the walks over the list read of a row, kept apart from the rows so that counting
+    // and paging 200,000 rows stays within the processor's caches.
+    struct RowKey {
+        int32_t taskId = 0;
+        int32_t pictureId = 0;
+        uint8_t state = 0;
+    };
+    [[nodiscard]] static RowKey KeyOf(const PictureRecord& row) {
+        return {row.taskId, row.pictureId, row.state};
+    }
+    [[nodiscard]] const RowKey& KeyAt(size_t position) const { return keys_[order_[position]]; }
+    [[nodiscard]] bool LiveAt(size_t position) const {
+        return KeyAt(position).state != kPictureDeleted;
+    }
     struct Run {
         size_t begin = 0;
         size_t end = 0;
@@ -117,6 +131,7 @@ private:
 
     mutable std::mutex lock_;                       // the rows lock
     std::vector<PictureRecord> rows_;               // in arrival order; never reordered
+    std::vector<RowKey> keys_;                      // beside rows_, index for index
     std::vector<uint32_t> order_;                   // list order: indexes into rows_
     std::unordered_map<uint64_t, uint32_t> byIds_;  // (taskId, pictureId) -> first index
     std::vector<PictureRecord> page_;

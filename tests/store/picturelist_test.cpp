@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,60 @@ TEST(PictureListTest, ReplaceFindsTheRowByTaskAndPictureId) {
     list.Clear();
     EXPECT_EQ(list.size(), 0u);
     EXPECT_FALSE(list.Replace(Row(1, 1)));
+}
+
+// Texts that share long prefixes, end at every length around the compared windows and repeat,
+// against a plain stable sort by unsigned bytes; tasks interleaved for the grouping.
+TEST(PictureListTest, TextSortsMatchAPlainStableSortOfTheBytes) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    std::vector<PictureRecord> rows;
+    for (int i = 0; i < 3000; ++i) {
+        PictureRecord row = Row(i + 1, int32_t(next() % 4) + 1);
+        std::string text = next() % 3 == 0 ? "http://same.example.test/gallery/" : "";
+        const size_t length = next() % 40;
+        for (size_t k = 0; k < length; ++k) text += "ab\xE9"[next() % (k < 30 ? 1 : 3)];
+        row.url = text;
+        SetText(row.fileName, text.substr(0, 31));
+        SetText(row.notes, text);
+        rows.push_back(row);
+    }
+    for (const int key : {kSortByName, kSortByNotes, kSortByReferrer}) {
+        for (const bool ascending : {true, false}) {
+            for (const int32_t task : {0, 3}) {
+                SCOPED_TRACE(std::to_string(key) + (ascending ? " up, task " : " down, task ") +
+                             std::to_string(task));
+                const auto textOf = [key](const PictureRecord& r) {
+                    const std::string_view text = key == kSortByName    ? GetText(r.fileName)
+                                                  : key == kSortByNotes ? GetText(r.notes)
+                                                                        : std::string_view(r.url);
+                    return std::string(text);
+                };
+                std::vector<PictureRecord> expected = rows;
+                std::stable_sort(expected.begin(), expected.end(),
+                                 [&](const PictureRecord& a, const PictureRecord& b) {
+                                     const std::string x = textOf(a);
+                                     const std::string y = textOf(b);
+                                     const int c = std::string_view(x).compare(y);
+                                     return ascending ? c < 0 : c > 0;
+                                 });
+                if (task != 0) {
+                    std::stable_sort(expected.begin(), expected.end(),
+                                     [](const PictureRecord& a, const PictureRecord& b) {
+                                         return a.taskId < b.taskId;
+                                     });
+                }
+                CPictureList list;
+                list.Assign(rows);
+                list.CountForTask(task);
+                list.Sort(ascending, key);
+                EXPECT_EQ(Ids(list.AllRows()), Ids(expected));
+            }
+        }
+    }
 }
 
 }  // namespace
