@@ -143,8 +143,15 @@ void BM_TypedMiddlePage(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedMiddlePage)->Unit(benchmark::kMillisecond);
 
-// A sort from the menu or the header with the reload of the page holding the selected picture;
-// the direction alternates so that no sort runs on rows already in its order.
+// The rows in the order of another key, as after an earlier sort, so that no sort starts from
+// rows already (or reversely) in its order.
+void Scramble(benchmark::State& state, snap::CPictureList& rows, int key) {
+    state.PauseTiming();
+    rows.Sort(true, key == snap::kSortByCreated ? snap::kSortBySize : snap::kSortByCreated);
+    state.ResumeTiming();
+}
+
+// A sort from the menu or the header with the reload of the page holding the selected picture.
 void BM_SortAndReload(benchmark::State& state) {
     auto pager = Shared().Pager(snap::PagerKind::Pictures);
     const int key = static_cast<int>(state.range(0));
@@ -153,6 +160,7 @@ void BM_SortAndReload(benchmark::State& state) {
     pager->ItemSelected(250);
     bool ascending = false;
     for (auto _ : state) {
+        Scramble(state, Shared().base.rows, key);
         pager->Sort(ascending, key);
         ascending = !ascending;
     }
@@ -199,6 +207,7 @@ void BM_SearchSortAndReload(benchmark::State& state) {
     pager->SelectTask(true, 0);
     bool ascending = false;
     for (auto _ : state) {
+        Scramble(state, Shared().base.searchResults, static_cast<int>(state.range(0)));
         pager->Sort(ascending, static_cast<int>(state.range(0)));
         ascending = !ascending;
     }

@@ -87,8 +87,8 @@ public:
     // Changes the row with the task and picture id as `rows` holds it at this moment and writes
     // it back as UpdatePicture does, all under the store lock, so that a writer holding an older
     // copy of the row (a picture view's page, its thumbnail loader) never undoes a change made
-    // since. Returns the row as written; nothing when there is no such row, it is deleted, or
-    // the write failed.
+    // since. change runs under the store lock and must not use the database. Returns the row
+    // as written; nothing when there is no such row, it is deleted, or the write failed.
     [[nodiscard]] std::optional<PictureRecord> ChangePicture(
         int32_t taskId, int32_t pictureId, const std::function<void(PictureRecord&)>& change,
         const CBitmap32* thumbnail);
