@@ -22,7 +22,8 @@ struct FileOpResult {
     std::string error;  // "<path>: <the system's reason>" when !ok
 };
 
-// The picture file of a row: the project folder + the row's saved name.
+// The picture file of a row: the project folder + the row's saved name; empty when the saved
+// name would lead out of the folder (it then names no file of the project).
 [[nodiscard]] std::string PictureFileOf(const std::string& projectFolder, const PictureRecord& row);
 
 // Removes the file; a file that is already missing counts as removed.
