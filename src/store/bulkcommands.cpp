@@ -57,9 +57,8 @@ private:
     }
 
     RowResult Save(PictureRecord& row, uint8_t state) {
-        row.state = state;
-        if (base_.UpdatePicture(row, nullptr) != 1) {
-            outcome_.failures.push_back(base_.path + ": the picture database cannot be written");
+        if (FileOpResult saved = SavePictureState(base_, row, state); !saved.ok) {
+            outcome_.failures.push_back(std::move(saved.error));
             return RowResult::Failed;
         }
         ++(state == kPictureChecked ? outcome_.checked : outcome_.unchecked);

@@ -24,6 +24,10 @@ enum class ExistingTarget { Replace, Keep };
 [[nodiscard]] FileOpResult MoveFileTo(const std::string& source, const std::string& target,
                                       ExistingTarget existing);
 
+// Shared by the single and the bulk picture commands.
+
+// Writes the row back with a new state; on failure the caller's copy keeps its stored state.
+[[nodiscard]] FileOpResult SavePictureState(CPictureBase& base, PictureRecord& row, uint8_t state);
 // CopyPicture with the rule for a file already at the target.
 [[nodiscard]] FileOpResult CopyPictureRow(const std::string& projectFolder,
                                           const PictureRecord& row, const std::string& target,

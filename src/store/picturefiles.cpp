@@ -23,16 +23,15 @@ FileOpResult NoFileOf(const PictureRecord& row) {
                        ": the saved name leads out of the project folder"};
 }
 
-// Writes the row back with a new state; the caller's copy keeps the stored state on failure.
-FileOpResult SaveState(CPictureBase& base, PictureRecord& row, uint8_t state) {
+}  // namespace
+
+FileOpResult SavePictureState(CPictureBase& base, PictureRecord& row, uint8_t state) {
     const uint8_t previous = row.state;
     row.state = state;
     if (base.UpdatePicture(row, nullptr) == 1) return Done();
     row.state = previous;
     return {false, base.path + ": the picture database cannot be written"};
 }
-
-}  // namespace
 
 std::string PictureFileOf(const std::string& projectFolder, const PictureRecord& row) {
     const auto file = PictureFilePath(projectFolder, GetText(row.savedName));
@@ -62,7 +61,7 @@ FileOpResult DeletePicture(CPictureBase& base, const std::string& projectFolder,
     if (const std::string file = PictureFileOf(projectFolder, row); !file.empty()) {
         if (FileOpResult removed = DeletePictureFile(file); !removed.ok) return removed;
     }
-    return SaveState(base, row, kPictureDeleted);
+    return SavePictureState(base, row, kPictureDeleted);
 }
 
 FileOpResult MovePictureRow(CPictureBase& base, const std::string& projectFolder,
@@ -71,7 +70,7 @@ FileOpResult MovePictureRow(CPictureBase& base, const std::string& projectFolder
     const std::string file = PictureFileOf(projectFolder, row);
     if (file.empty()) return NoFileOf(row);
     if (FileOpResult moved = MoveFileTo(file, target, existing); !moved.ok) return moved;
-    return SaveState(base, row, kPictureDeleted);
+    return SavePictureState(base, row, kPictureDeleted);
 }
 
 FileOpResult MovePicture(CPictureBase& base, const std::string& projectFolder, PictureRecord& row,
