@@ -1,0 +1,158 @@
+#include "ui/browser/snapproperty.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "common/displaytext.h"
+#include "common/fixedtext.h"
+#include "common/paths.h"
+#include "common/timetext.h"
+#include "picture/thumbnail.h"
+#include "records/picturetext.h"
+#include "ui/appsession.h"
+#include "ui/browser/picturenotes.h"
+#include "ui/project/recordtext.h"
+
+namespace snap {
+namespace {
+
+QLineEdit* FactBox(int maxLength) {
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+// A text box of a few lines.
+QPlainTextEdit* TextBox(bool readOnly) {
+    auto* box = new QPlainTextEdit;
+    box->setReadOnly(readOnly);
+    box->setTabChangesFocus(true);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 12);
+    return box;
+}
+
+QString FromText(std::string_view text) {
+    return QString::fromStdString(DisplayText(text));
+}
+
+// The bitmap's pixels (blue, green, red, alpha; straight alpha) as an image of its own.
+QImage ImageOf(const CBitmap32& bitmap) {
+    return QImage(bitmap.data(), bitmap.width(), bitmap.height(),
+                  static_cast<qsizetype>(bitmap.stride()), QImage::Format_ARGB32)
+        .copy();
+}
+
+}  // namespace
+
+CSnapProperty::CSnapProperty(CAppSession& session, int32_t pictureId, QWidget* parent)
+    : QDialog(parent),
+      url(TextBox(true)),
+      notes(TextBox(false)),
+      savedName(FactBox(256)),
+      type(FactBox(8)),
+      size(FactBox(16)),
+      created(FactBox(32)),
+      downloaded(FactBox(32)),
+      width(FactBox(8)),
+      height(FactBox(8)),
+      colors(FactBox(8)),
+      picture(new QLabel),
+      buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)),
+      session_(session),
+      pictureId_(pictureId) {
+    picture->setFixedSize(kPictureWidth, kPictureHeight);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setFrameShape(QFrame::StyledPanel);
+    picture->setFrameShadow(QFrame::Sunken);
+    connect(notes, &QPlainTextEdit::textChanged, this, &CSnapProperty::KeepNotesLimit);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CSnapProperty::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    auto* texts = new QFormLayout;
+    texts->addRow(QStringLiteral("URL:"), url);
+    texts->addRow(QStringLiteral("Notes:"), notes);
+    layout->addLayout(texts);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(BuildFacts(), 1);
+    lower->addWidget(picture, 0, Qt::AlignTop);
+    layout->addLayout(lower);
+    layout->addWidget(buttons);
+
+    const std::optional<PictureRecord> row = session_.project().pictures.rows.FindById(pictureId);
+    found_ = row.has_value();
+    setWindowTitle(QStringLiteral("Properties for ") +
+                   (row ? RecordText(row->fileName) : QString()));
+    if (row) {
+        ShowRow(*row);
+        ShowPicture(*row);
+    }
+    shownNotes_ = notes->toPlainText();
+}
+
+QWidget* CSnapProperty::BuildFacts() {
+    auto* facts = new QWidget;
+    auto* form = new QFormLayout(facts);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("Save as:"), savedName);
+    form->addRow(QStringLiteral("Type:"), type);
+    form->addRow(QStringLiteral("Size:"), size);
+    form->addRow(QStringLiteral("Created:"), created);
+    form->addRow(QStringLiteral("Loaded:"), downloaded);
+    form->addRow(QStringLiteral("Width:"), width);
+    form->addRow(QStringLiteral("Height:"), height);
+    form->addRow(QStringLiteral("Colors:"), colors);
+    return facts;
+}
+
+void CSnapProperty::ShowRow(const PictureRecord& row) {
+    url->setPlainText(FromText(row.url));
+    notes->setPlainText(RecordText(row.notes));
+    savedName->setText(RecordText(row.savedName));
+    type->setText(FromText(PictureTypeText(row.type)));
+    size->setText(FromText(PictureSizeText(row.size)));
+    created->setText(FromText(LocalTimeText(row.created)));
+    downloaded->setText(FromText(LocalTimeText(row.downloaded)));
+    width->setText(QString::number(row.width));
+    height->setText(QString::number(row.height));
+    colors->setText(QString::number(row.colorDepth));
+}
+
+void CSnapProperty::ShowPicture(const PictureRecord& row) {
+    const std::optional<std::filesystem::path> path =
+        PictureFilePath(session_.project().folder(), GetText(row.savedName));
+    if (!path) return;
+    CThumbnail builder;
+    builder.maxWidth = kPictureWidth;
+    builder.maxHeight = kPictureHeight;
+    const CThumbBmp* thumb =
+        builder.MakeThumbnail(path->string(), std::string(GetText(row.fileName)));
+    if (!thumb || thumb->bitmap.empty()) return;
+    picture->setPixmap(QPixmap::fromImage(ImageOf(thumb->bitmap)));
+}
+
+void CSnapProperty::KeepNotesLimit() {
+    const QString text = notes->toPlainText();
+    if (text.size() <= kNotesTypedChars) return;
+    const QSignalBlocker blocker(notes);
+    notes->setPlainText(text.left(kNotesTypedChars));
+    notes->moveCursor(QTextCursor::End);
+}
+
+void CSnapProperty::accept() {
+    if (found_) {
+        (void)StorePictureNotes(session_.project().pictures, pictureId_, shownNotes_.toStdString(),
+                                notes->toPlainText().toStdString());
+    }
+    QDialog::accept();
+}
+
+}  // namespace snap
