@@ -1,8 +1,7 @@
 #include "ui/browser/snapproperty.h"
 
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,22 +68,16 @@ CSnapProperty::CSnapProperty(CAppSession& session, int32_t pictureId, QWidget* p
       buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)),
       session_(session),
       pictureId_(pictureId) {
-    picture->setFixedSize(kPictureWidth, kPictureHeight);
-    picture->setAlignment(Qt::AlignCenter);
     picture->setFrameShape(QFrame::StyledPanel);
     picture->setFrameShadow(QFrame::Sunken);
+    picture->setFixedSize(kPictureWidth + 2 * picture->frameWidth(),
+                          kPictureHeight + 2 * picture->frameWidth());
+    picture->setAlignment(Qt::AlignCenter);
     connect(notes, &QPlainTextEdit::textChanged, this, &CSnapProperty::KeepNotesLimit);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSnapProperty::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    auto* texts = new QFormLayout;
-    texts->addRow(QStringLiteral("URL:"), url);
-    texts->addRow(QStringLiteral("Notes:"), notes);
-    layout->addLayout(texts);
-    auto* lower = new QHBoxLayout;
-    lower->addWidget(BuildFacts(), 1);
-    lower->addWidget(picture, 0, Qt::AlignTop);
-    layout->addLayout(lower);
+    layout->addLayout(BuildFields());
     layout->addWidget(buttons);
 
     const std::optional<PictureRecord> row = session_.project().pictures.rows.FindById(pictureId);
@@ -98,19 +91,32 @@ CSnapProperty::CSnapProperty(CAppSession& session, int32_t pictureId, QWidget* p
     shownNotes_ = notes->toPlainText();
 }
 
-QWidget* CSnapProperty::BuildFacts() {
-    auto* facts = new QWidget;
-    auto* form = new QFormLayout(facts);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Save as:"), savedName);
-    form->addRow(QStringLiteral("Type:"), type);
-    form->addRow(QStringLiteral("Size:"), size);
-    form->addRow(QStringLiteral("Created:"), created);
-    form->addRow(QStringLiteral("Loaded:"), downloaded);
-    form->addRow(QStringLiteral("Width:"), width);
-    form->addRow(QStringLiteral("Height:"), height);
-    form->addRow(QStringLiteral("Colors:"), colors);
-    return facts;
+QGridLayout* CSnapProperty::BuildFields() {
+    // Labels in the first column; the texts span the width, the short facts leave the right
+    // column to the picture.
+    auto* grid = new QGridLayout;
+    int row = 0;
+    const auto addRow = [&](const char* label, QWidget* field, int span) {
+        grid->addWidget(new QLabel(QString::fromLatin1(label)), row, 0,
+                        field == url || field == notes ? Qt::AlignTop : Qt::Alignment());
+        grid->addWidget(field, row, 1, 1, span);
+        ++row;
+    };
+    addRow("URL:", url, 2);
+    addRow("Notes:", notes, 2);
+    addRow("Save as:", savedName, 2);
+    grid->addWidget(picture, row, 2, 7, 1, Qt::AlignTop);
+    addRow("Type:", type, 1);
+    addRow("Size:", size, 1);
+    addRow("Created:", created, 1);
+    addRow("Loaded:", downloaded, 1);
+    addRow("Width:", width, 1);
+    addRow("Height:", height, 1);
+    addRow("Colors:", colors, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(
+        1, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 24);
+    return grid;
 }
 
 void CSnapProperty::ShowRow(const PictureRecord& row) {

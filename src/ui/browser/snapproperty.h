@@ -8,6 +8,7 @@
 #include "records/picturerecord.h"
 
 class QDialogButtonBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,7 +49,7 @@ public slots:
     void accept() override;
 
 private:
-    [[nodiscard]] QWidget* BuildFacts();
+    [[nodiscard]] QGridLayout* BuildFields();
     void ShowRow(const PictureRecord& row);
     void ShowPicture(const PictureRecord& row);
     void KeepNotesLimit();
