@@ -28,6 +28,15 @@ void ClickOk(CSearchOption& form) {
     form.buttons->button(QDialogButtonBox::Ok)->click();
 }
 
+// Clicks OK in the form of a running command; when OK is refused the form is cancelled, so the
+// command ends and the test fails instead of waiting.
+void OkOrCancel(QWidget* modal) {
+    auto* form = qobject_cast<CSearchOption*>(modal);
+    QVERIFY(form);
+    ClickOk(*form);
+    if (form->isVisible()) form->reject();
+}
+
 // Clicks Cancel of the progress dialog as soon as one shows.
 void CancelProgressWhenShown() {
     auto* timer = new QTimer;
@@ -201,7 +210,7 @@ private slots:
             auto* form = qobject_cast<CSearchOption*>(modal);
             QVERIFY(form);
             form->urlText->setText(QStringLiteral("CAT"));
-            ClickOk(*form);
+            OkOrCancel(form);
         });
         QVERIFY(RunPictureSearch(fixture.session, nullptr));
         QCOMPARE(fixture.ResultUrls(),
@@ -213,7 +222,7 @@ private slots:
         fixture.AddPicture("http://a.test/1.html", kPictureNormal);
         fixture.AddPicture("", kPictureChecked);
         fixture.AddPicture("http://a.test/3.html", kPictureDeleted);
-        WhenModalShown([](QWidget* modal) { ClickOk(*qobject_cast<CSearchOption*>(modal)); });
+        WhenModalShown(OkOrCancel);
         QVERIFY(RunPictureSearch(fixture.session, nullptr));
         QCOMPARE(fixture.ResultUrls(), (std::vector<std::string>{"http://a.test/1.html", ""}));
     }
@@ -240,7 +249,7 @@ private slots:
             auto* form = qobject_cast<CSearchOption*>(modal);
             form->urlText->setText(QStringLiteral("cat"));
             CancelProgressWhenShown();
-            ClickOk(*form);
+            OkOrCancel(form);
         });
         QVERIFY(!RunPictureSearch(fixture.session, nullptr));
         QVERIFY(fixture.ResultUrls().empty());
@@ -253,7 +262,7 @@ private slots:
         WhenModalShown([](QWidget* modal) {
             auto* form = qobject_cast<CSearchOption*>(modal);
             form->onlyChecked->click();
-            ClickOk(*form);
+            OkOrCancel(form);
         });
         QVERIFY(RunPictureSearch(fixture.session, nullptr));
         QVERIFY(fixture.ResultUrls().empty());
