@@ -91,7 +91,12 @@ void CScriptSession::Recycle() {
         interrupted_ = false;
         setInterrupted_ = nullptr;
         dropped = std::move(engine_);
+        pagesOnEngine_ = 0;
     }
+}
+
+bool CScriptSession::CountPage() {
+    return ++pagesOnEngine_ >= kPagesPerEngine;
 }
 
 void CScriptSession::InterruptLocked() {

@@ -48,6 +48,13 @@ public:
     // an engine interrupted while running compiled loop code was seen to crash pages later)
     // and for one whose built-ins a page changed beyond repair.
     void Recycle();
+    // Between pages: counts a page served by the engine; true once the engine has served
+    // kPagesPerEngine pages and should be replaced. The script engine's heap was seen to
+    // corrupt itself after tens of thousands of hostile pages on one engine (a crash in its own
+    // property tables); a fresh engine every so often bounds what one engine goes through at a
+    // cost of a few milliseconds per kPagesPerEngine pages.
+    [[nodiscard]] bool CountPage();
+    static constexpr int kPagesPerEngine = 32;
 
 private:
     void Watch();
@@ -59,6 +66,7 @@ private:
     bool expired_ = false;
     bool quitting_ = false;
     bool interrupted_ = false;
+    int pagesOnEngine_ = 0;  // the engine's thread only
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     // The time the watchdog sleeps until; empty while it waits for a deadline.
     std::optional<std::chrono::steady_clock::time_point> waitingUntil_;

@@ -50,7 +50,8 @@ CXBrowser::~CXBrowser() {
         }
     }
     session_.Disarm();
-    if (!reusable || session_.Interrupted()) session_.Recycle();
+    if (!session_.CountPage() && reusable && !session_.Interrupted()) return;
+    session_.Recycle();
 }
 
 bool CXBrowser::LoadDocument(const std::string& text) {

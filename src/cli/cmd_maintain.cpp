@@ -1,11 +1,11 @@
 // The maintain verb: rebuilds or compacts a project's picture and thumbnail databases.
 // Ctrl-C cancels a run; the databases then stay as they were.
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/interruptprogress.h"
 #include "cli/projectaccess.h"
 #include "records/appsettings.h"
 #include "settings/inisettingsstore.h"
@@ -14,20 +14,6 @@
 
 namespace snap::cli {
 namespace {
-
-volatile std::sig_atomic_t gInterrupted = 0;
-
-void OnInterrupt(int) {
-    gInterrupted = 1;
-}
-
-// Cancels the run at the next row once SIGINT has arrived.
-class CInterruptibleProgress : public CRowProgress {
-public:
-    void Poll() override {
-        if (gInterrupted) Cancel();
-    }
-};
 
 MaintenanceKind ParseKind(const std::string& word) {
     if (word == "rebuild-thumbnails") return MaintenanceKind::kRebuildThumbnails;
@@ -51,23 +37,12 @@ int RunMaintain(CArgs& args) {
     CProjectFile project;
     OpenProject(project, words[0], password);
 
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    struct sigaction previous {};
-    ::sigaction(SIGINT, &action, &previous);
-    // Ctrl-C must work even when we were started with SIGINT blocked; an interrupt already
-    // pending is delivered here and cancels the run before its first row.
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigset_t previousMask;
-    ::sigprocmask(SIG_UNBLOCK, &interrupt, &previousMask);
-    CInterruptibleProgress progress;
-    const MaintenanceResult result = RunMaintenance(
-        kind, project.pictures, progress, settings.thumbWidth - 10, settings.thumbHeight - 10);
-    ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-    ::sigaction(SIGINT, &previous, nullptr);
+    MaintenanceResult result;
+    {
+        CInterruptibleProgress progress;
+        result = RunMaintenance(kind, project.pictures, progress, settings.thumbWidth - 10,
+                                settings.thumbHeight - 10);
+    }
 
     switch (result.code) {
         case kMaintenanceDone:

@@ -2,9 +2,7 @@
 // thumbnail-of. They work on the project's picture database the way the picture views do.
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,12 +12,14 @@
 #include "cli/commands.h"
 #include "cli/picturevalue.h"
 #include "cli/projectaccess.h"
+#include "common/displaytext.h"
 #include "common/fileio.h"
 #include "common/fixedtext.h"
 #include "records/appsettings.h"
 #include "records/uisettings.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
+#include "store/picturefiles.h"
 
 namespace snap::cli {
 namespace {
@@ -48,8 +48,9 @@ PictureRecord FindPicture(CProjectFile& project, int32_t id) {
     return *row;
 }
 
-// Applies change to every listed picture and writes it back. Pictures that cannot be changed
-// are reported at the end; the others are changed all the same.
+// Applies change to every listed picture; change writes the row back and returns what went
+// wrong, or nothing. Pictures that cannot be changed are reported at the end; the others are
+// changed all the same.
 template <typename Change>
 int ChangeEach(CArgs& args, Change change) {
     const auto password = args.Option("--password");
@@ -66,9 +67,6 @@ int ChangeEach(CArgs& args, Change change) {
             problem = "there is no picture with this id";
         } else {
             problem = change(project, *row);
-            if (problem.empty() && !project.pictures.UpdatePicture(*row, nullptr)) {
-                problem = "the picture database cannot be written";
-            }
         }
         if (!problem.empty()) failures += "picture " + std::to_string(id) + ": " + problem + "\n";
     }
@@ -77,6 +75,12 @@ int ChangeEach(CArgs& args, Change change) {
         throw Failure(failures);
     }
     return 0;
+}
+
+// Writes a changed row back; what went wrong, or nothing.
+std::string SaveRow(CProjectFile& project, PictureRecord& row) {
+    if (project.pictures.UpdatePicture(row, nullptr) == 1) return {};
+    return "the picture database cannot be written";
 }
 
 // The view's sort when none is given: the one the picture view keeps in the settings.
@@ -152,29 +156,25 @@ int RunPicture(CArgs& args) {
 }
 
 int RunCheck(CArgs& args) {
-    return ChangeEach(args, [](CProjectFile&, PictureRecord& row) {
+    return ChangeEach(args, [](CProjectFile& project, PictureRecord& row) {
         row.state = kPictureChecked;
-        return std::string();
+        return SaveRow(project, row);
     });
 }
 
 int RunUncheck(CArgs& args) {
-    return ChangeEach(args, [](CProjectFile&, PictureRecord& row) {
+    return ChangeEach(args, [](CProjectFile& project, PictureRecord& row) {
         row.state = kPictureNormal;
-        return std::string();
+        return SaveRow(project, row);
     });
 }
 
 int RunDelete(CArgs& args) {
+    if (args.Flag("--checked")) return RunDeleteChecked(args);
     return ChangeEach(args, [](CProjectFile& project, PictureRecord& row) {
-        // A saved name that would lead out of the project folder names no file of ours: the
-        // row is marked deleted and nothing outside the folder is touched.
-        const auto file = PictureFilePath(project.folder(), GetText(row.savedName));
-        if (file && ::remove(file->c_str()) != 0 && errno != ENOENT) {
-            return "the file " + file->string() + " cannot be removed: " + std::strerror(errno);
-        }
-        row.state = kPictureDeleted;
-        return std::string();
+        // The row is marked deleted only once its file is gone.
+        const FileOpResult deleted = DeletePicture(project.pictures, project.folder(), row);
+        return deleted.ok ? std::string() : WithVisibleControls(DisplayText(deleted.error));
     });
 }
 

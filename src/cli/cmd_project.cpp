@@ -1,27 +1,15 @@
 // Verbs on whole projects: new, info, set-password.
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "cli/commands.h"
 #include "cli/projectaccess.h"
 #include "common/fixedtext.h"
+#include "common/timetext.h"
 #include "store/projectopen.h"
 
 namespace snap::cli {
-namespace {
-
-std::string LocalTime(int32_t seconds) {
-    const std::time_t when = seconds;
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
-}  // namespace
-
 void Print(const Value& value, bool json) {
     const std::string text = json ? value.ToJson() : value.ToText();
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -55,7 +43,7 @@ int RunInfo(CArgs& args) {
     Value info;
     info.Add("idCounter", project.idCounter);
     info.Add("recordCount", project.recordCount);
-    info.Add("created", json ? Value(project.created) : Value(LocalTime(project.created)));
+    info.Add("created", json ? Value(project.created) : Value(LocalTimeText(project.created)));
     info.Add("passwordProtected", project.passwordProtected());
     const TaskRecord* root = project.FindTask(0);
     info.Add("name", std::string(GetText((root ? *root : project.records().front()).name)));

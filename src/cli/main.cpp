@@ -79,7 +79,23 @@ const Command kCommands[] = {
     {"picture", "picture FILE.SGP ID [--json]", RunPicture},
     {"check", "check FILE.SGP ID...", RunCheck},
     {"uncheck", "uncheck FILE.SGP ID...", RunUncheck},
-    {"delete", "delete FILE.SGP ID...  (removes the picture files)", RunDelete},
+    {"delete",
+     "delete FILE.SGP ID...  (removes the picture files)\n"
+     "delete FILE.SGP --checked [--task ID] [--json]",
+     RunDelete},
+    {"copy",
+     "copy FILE.SGP ID TARGET [--replace]\n"
+     "copy FILE.SGP --checked [--task ID] FOLDER [--json]",
+     RunCopy},
+    {"move",
+     "move FILE.SGP ID TARGET [--replace]\n"
+     "move FILE.SGP --checked [--task ID] FOLDER [--json]\n"
+     "  TARGET: a file, or a folder for the picture's file name; a file already there is kept\n"
+     "    unless --replace is given. --checked works on the checked pictures of the task (of\n"
+     "    every task without --task) and names them NAME_SAVEDNAME in FOLDER: copy replaces\n"
+     "    a file of that name, move keeps it and leaves that picture in the project. Ctrl-C\n"
+     "    cancels between pictures (exit 3)",
+     RunMove},
     {"notes", "notes FILE.SGP ID TEXT  (the first 63 bytes are kept)", RunNotes},
     {"thumbnail-of",
      "thumbnail-of FILE.SGP ID --out PATH  (the stored JPEG thumbnail)\n"

@@ -1,27 +1,15 @@
 #include "cli/picturevalue.h"
 
-#include <ctime>
 #include <string>
 
 #include "common/fixedtext.h"
+#include "common/timetext.h"
 #include "net/siteaccount.h"
 
 namespace snap::cli {
-namespace {
-
-std::string TimeText(int32_t seconds) {
-    const std::time_t when = seconds;
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
-}  // namespace
-
 Value PictureRowValue(const PictureRecord& row, bool json) {
     const auto time = [json](int32_t seconds) {
-        return json ? Value(seconds) : Value(TimeText(seconds));
+        return json ? Value(seconds) : Value(LocalTimeText(seconds));
     };
     Value v;
     v.Add("pictureId", row.pictureId);

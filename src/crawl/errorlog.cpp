@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "common/fileio.h"
+#include "common/timetext.h"
 #include "crawl/extensionclass.h"
 #include "net/outcometext.h"
 #include "net/siteaccount.h"
@@ -32,14 +33,6 @@ std::string TypeOf(std::string_view url) {
     return extension;
 }
 
-std::string LocalTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&now, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
-
 }  // namespace
 
 int CErrorLog::OpenLog(const std::string& path) {
@@ -62,7 +55,7 @@ int CErrorLog::LogError(const LinkItem& link, int outcomeCode) {
     row += ',';
     AppendQuoted(row, TypeOf(link.url));
     row += ',';
-    AppendQuoted(row, LocalTimeNow());
+    AppendQuoted(row, LocalTimeText(std::time(nullptr)));
     row += ',';
     AppendQuoted(row, OutcomeText(outcomeCode));
     row += ',';

@@ -1,9 +1,9 @@
 #include "report/projectsummary.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "common/fixedtext.h"
+#include "common/timetext.h"
 
 namespace snap {
 
@@ -27,11 +27,7 @@ ProjectSummary SummarizeProject(const CProjectFile& project) {
 
 std::string SummaryCreatedText(int32_t created) {
     if (created <= 0) return {};
-    const std::time_t when = created;
-    std::tm local{};
-    char text[32] = "";
-    if (::localtime_r(&when, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
+    return LocalTimeText(created);
 }
 
 std::string SummarySizeText(double totalBytes) {

@@ -22,7 +22,8 @@ struct FileOpResult {
     std::string error;  // "<path>: <the system's reason>" when !ok
 };
 
-// The picture file of a row: the project folder + the row's saved name.
+// The picture file of a row: the project folder + the row's saved name; empty when the saved
+// name would lead out of the folder (it then names no file of the project).
 [[nodiscard]] std::string PictureFileOf(const std::string& projectFolder, const PictureRecord& row);
 
 // Removes the file; a file that is already missing counts as removed.
@@ -71,14 +72,19 @@ struct BulkOutcome {
 
 // Runs a bulk command over the non-deleted rows of the task (every row for 0) in the order of
 // base.rows, stopping at the first row of another task or at Cancel; one progress step per
-// row. targetFolder (ending in the path separator) is used by move and copy only.
+// row (accepted when the row was changed, moved, deleted or copied). The list's order and
+// filter are left as they are. targetFolder (ending in the path separator) is used by move
+// and copy only, which fail at once without one. Each picture goes to targetFolder +
+// BulkTargetName: copy replaces a file already there; move keeps such a file, and that
+// picture fails (its target named in failures) and stays in the project, checked. A move
+// takes the picture out of the project and nobody is asked, so it never overwrites.
 [[nodiscard]] BulkOutcome RunBulkCommand(CPictureBase& base, const std::string& projectFolder,
                                          int32_t taskId, BulkCommand command,
                                          const std::string& targetFolder, CRowProgress& progress);
 
 // The report shown after a bulk command: "Checked %ld items.", "Unchecked %ld items.",
 // "Checked %ld items and Unchecked %ld items.", "Deleted %ld items.", "Move %ld pictures to
-// %s." or "Copy %ld pictures to %s.".
+// %s." or "Copy %ld pictures to %s."; kNoPicturesInTaskText when there were no pictures.
 [[nodiscard]] std::string BulkReport(BulkCommand command, const BulkOutcome& outcome,
                                      const std::string& targetFolder);
 

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "common/timetext.h"
+
+namespace snap {
+namespace {
+
+// Sets TZ for one test and puts the old value back.
+class CTimeZone {
+public:
+    explicit CTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~CTimeZone() {
+        if (previous_) {
+            ::setenv("TZ", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    CTimeZone(const CTimeZone&) = delete;
+    CTimeZone& operator=(const CTimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(LocalTimeTextTest, ShowsMinutesInTheLocalZone) {
+    const struct {
+        const char* zone;
+        int64_t when;
+        const char* text;
+    } cases[] = {
+        {"UTC", 0, "1970-01-01 00:00"},
+        {"UTC", 1767323040, "2026-01-02 03:04"},
+        {"UTC", 1767323099, "2026-01-02 03:04"},  // seconds are dropped, not rounded
+        {"XST-2", 1767323040, "2026-01-02 05:04"},
+        {"XST+5", 1767323040, "2026-01-01 22:04"},  // the local date differs from UTC's
+        {"UTC", -60, "1969-12-31 23:59"},
+        {"UTC", int64_t{0x7fffffff}, "2038-01-19 03:14"},  // past 32-bit seconds still shows
+        {"UTC", int64_t{0x7fffffff} + 1, "2038-01-19 03:14"},
+    };
+    for (const auto& c : cases) {
+        const CTimeZone zone(c.zone);
+        EXPECT_EQ(LocalTimeText(c.when), c.text) << c.zone << " " << c.when;
+    }
+}
+
+TEST(LocalTimeTextTest, IsEmptyForATimeNoCalendarHolds) {
+    const CTimeZone zone("UTC");
+    EXPECT_EQ(LocalTimeText(std::numeric_limits<int64_t>::max()), "");
+    EXPECT_EQ(LocalTimeText(std::numeric_limits<int64_t>::min()), "");
+}
+
+}  // namespace
+}  // namespace snap
