@@ -67,11 +67,20 @@ void CPicturePager::Reset(const std::string& projectFolder) {
 bool CPicturePager::LoadPage(PageAction action, int32_t page) {
     PagerState& s = states[this];
     switch (action) {
-        case PageAction::Next: page = s.page + 1; break;
-        case PageAction::Previous: page = s.page - 1; break;
-        case PageAction::First: page = 1; break;
-        case PageAction::Last: page = s.pageCount; break;
-        default: break;
+        case PageAction::Next:
+            page = s.page + 1;
+            break;
+        case PageAction::Previous:
+            page = s.page - 1;
+            break;
+        case PageAction::First:
+            page = 1;
+            break;
+        case PageAction::Last:
+            page = s.pageCount;
+            break;
+        default:
+            break;
     }
     Load(s, page);
     return true;
@@ -98,8 +107,12 @@ void CPicturePager::Sort(bool ascending, int key) {
 
 void CPicturePager::Reselect() {}
 void CPicturePager::ShowPicture(int32_t) {}
-bool CPicturePager::SelectNext(bool) { return false; }
-bool CPicturePager::SelectPrevious(bool) { return false; }
+bool CPicturePager::SelectNext(bool) {
+    return false;
+}
+bool CPicturePager::SelectPrevious(bool) {
+    return false;
+}
 
 void CPicturePager::ItemSelected(int index) {
     PagerState& s = states[this];
@@ -119,7 +132,9 @@ void CPicturePager::ToggleCheck(int index) {
     s.observer->ItemChanged(index);
 }
 
-void CPicturePager::ShiftCheck(int clicked) { ToggleCheck(clicked); }
+void CPicturePager::ShiftCheck(int clicked) {
+    ToggleCheck(clicked);
+}
 
 void CPicturePager::SetAllChecks(bool checked) {
     PagerState& s = states[this];
@@ -137,9 +152,15 @@ bool CPicturePager::allChecked() const {
     return true;
 }
 
-FileOpResult CPicturePager::DeleteCurrent() { return {}; }
-FileOpResult CPicturePager::MoveCurrent(const std::string&) { return {}; }
-FileOpResult CPicturePager::CopyCurrent(const std::string&) const { return {}; }
+FileOpResult CPicturePager::DeleteCurrent() {
+    return {};
+}
+FileOpResult CPicturePager::MoveCurrent(const std::string&) {
+    return {};
+}
+FileOpResult CPicturePager::CopyCurrent(const std::string&) const {
+    return {};
+}
 void CPicturePager::PictureArriving(int32_t) {}
 
 void CPicturePager::PictureStored(const PictureRecord&, std::shared_ptr<const CThumbBmp>) {}
@@ -153,25 +174,50 @@ void CPicturePager::SetThumbnail(int index, int32_t pictureId,
     s.observer->ItemChanged(index);
 }
 
-const std::vector<PageItem>& CPicturePager::items() const { return states.at(this).items; }
-int CPicturePager::selectedIndex() const { return states.at(this).selected; }
-int32_t CPicturePager::currentPictureId() const { return states.at(this).current; }
-const std::string& CPicturePager::currentFile() const { return states.at(this).currentFile; }
+const std::vector<PageItem>& CPicturePager::items() const {
+    return states.at(this).items;
+}
+int CPicturePager::selectedIndex() const {
+    return states.at(this).selected;
+}
+int32_t CPicturePager::currentPictureId() const {
+    return states.at(this).current;
+}
+const std::string& CPicturePager::currentFile() const {
+    return states.at(this).currentFile;
+}
 std::string CPicturePager::statusText() const {
     const PagerState& s = states.at(this);
     return s.selected >= 0 ? PictureStatusText(s.items[s.selected].row) : std::string();
 }
-int32_t CPicturePager::filter() const { return states.at(this).filter; }
+int32_t CPicturePager::filter() const {
+    return states.at(this).filter;
+}
 PageBarState CPicturePager::pageBar() const {
     const PagerState& s = states.at(this);
-    return {s.page, s.pageCount, s.total, s.page > 1, s.page > 1, s.page < s.pageCount,
+    return {s.page,
+            s.pageCount,
+            s.total,
+            s.page > 1,
+            s.page > 1,
+            s.page < s.pageCount,
             s.page < s.pageCount};
 }
-int CPicturePager::sortKey() const { return states.at(this).key; }
-bool CPicturePager::sortAscending() const { return states.at(this).ascending; }
-bool CPicturePager::loading() const { return false; }
-const std::string& CPicturePager::projectFolder() const { return states.at(this).folder; }
-PagerKind CPicturePager::kind() const { return states.at(this).kind; }
+int CPicturePager::sortKey() const {
+    return states.at(this).key;
+}
+bool CPicturePager::sortAscending() const {
+    return states.at(this).ascending;
+}
+bool CPicturePager::loading() const {
+    return false;
+}
+const std::string& CPicturePager::projectFolder() const {
+    return states.at(this).folder;
+}
+PagerKind CPicturePager::kind() const {
+    return states.at(this).kind;
+}
 
 namespace {
 struct ThumbState {
@@ -192,7 +238,9 @@ std::shared_ptr<const CThumbBmp> CPageThumbnails::Load(const PictureRecord& row,
     return thumbStates.at(this).base->LoadThumbnail(row);
 }
 
-std::string_view BulkTitle(BulkCommand) { return "Searching picture for check..."; }
+std::string_view BulkTitle(BulkCommand) {
+    return "Searching picture for check...";
+}
 
 BulkOutcome RunBulkCommand(CPictureBase&, const std::string&, int32_t, BulkCommand,
                            const std::string&, CRowProgress&) {

@@ -106,8 +106,9 @@ void CDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool checkCell = index.column() == CPageItemModel::CheckColumn;
     painter->save();
     QColor background = checkCell ? kGridColor : pal.color(QPalette::Base);
-    if (selected) background = HasFocus(option) ? pal.color(QPalette::Highlight)
-                                                : pal.color(QPalette::Button);
+    if (selected)
+        background =
+            HasFocus(option) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button);
     painter->fillRect(option.rect, background);
     const QColor textColor = selected && HasFocus(option) ? pal.color(QPalette::HighlightedText)
                                                           : pal.color(QPalette::Text);
@@ -120,9 +121,9 @@ void CDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const QRect cell = option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0);
         const QRect upper(cell.left(), cell.top() + 2, cell.width(), option.fontMetrics.height());
         painter->setPen(textColor);
-        painter->drawText(upper, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
-                                                        upper.width()));
+        painter->drawText(
+            upper, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, upper.width()));
         const QString link = index.data(CPageItemModel::LinkRole).toString();
         QFont underlined = option.font;
         underlined.setUnderline(true);
@@ -136,9 +137,9 @@ void CDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const int alignment = index.data(Qt::TextAlignmentRole).toInt();
         const QRect cell = option.rect.adjusted(kCellMargin, 0, -kCellMargin, 0);
         painter->setPen(textColor);
-        painter->drawText(cell, alignment,
-                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
-                                                        cell.width()));
+        painter->drawText(
+            cell, alignment,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, cell.width()));
     }
     painter->setPen(kGridColor);
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());

@@ -78,11 +78,14 @@ CPageBar::CPageBar(QWidget* parent)
     layout->addWidget(total_);
     layout->addStretch(1);
 
-    connect(first_, &QToolButton::clicked, this, [this] { emit PageRequested(CXListCtrl::kFirstPage); });
+    connect(first_, &QToolButton::clicked, this,
+            [this] { emit PageRequested(CXListCtrl::kFirstPage); });
     connect(previous_, &QToolButton::clicked, this,
             [this] { emit PageRequested(CXListCtrl::kPreviousPage); });
-    connect(next_, &QToolButton::clicked, this, [this] { emit PageRequested(CXListCtrl::kNextPage); });
-    connect(last_, &QToolButton::clicked, this, [this] { emit PageRequested(CXListCtrl::kLastPage); });
+    connect(next_, &QToolButton::clicked, this,
+            [this] { emit PageRequested(CXListCtrl::kNextPage); });
+    connect(last_, &QToolButton::clicked, this,
+            [this] { emit PageRequested(CXListCtrl::kLastPage); });
     connect(pageBox_, &QLineEdit::returnPressed, this,
             [this] { emit TypedPage(pageBox_->text().left(kMaxPageDigits).toLongLong()); });
     Show(PageBarState{});

@@ -120,7 +120,8 @@ QVariant CPageItemModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromLatin1(titles[section]);
     if (role == Qt::TextAlignmentRole) {
-        return section == NameColumn || section == NotesColumn ? int(Qt::AlignLeft | Qt::AlignVCenter)
+        return section == NameColumn || section == NotesColumn
+                   ? int(Qt::AlignLeft | Qt::AlignVCenter)
                : section == SizeColumn ? int(Qt::AlignRight | Qt::AlignVCenter)
                                        : int(Qt::AlignCenter);
     }

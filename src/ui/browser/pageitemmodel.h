@@ -16,8 +16,16 @@ namespace snap {
 class CPageItemModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { CheckColumn, NameColumn, SizeColumn, TypeColumn, CreatedColumn,
-                  DownloadedColumn, NotesColumn, ColumnCount };
+    enum Column {
+        CheckColumn,
+        NameColumn,
+        SizeColumn,
+        TypeColumn,
+        CreatedColumn,
+        DownloadedColumn,
+        NotesColumn,
+        ColumnCount
+    };
     enum Role {
         ThumbnailRole = Qt::UserRole + 1,  // QImage: the thumbnail or the type's stand-in
         LinkRole,                          // QString: the referrer address (at most 255 chars)

@@ -50,8 +50,9 @@ std::string CPictureCommands::AskTarget(const CThumbView& view) {
     if (index < 0 || index >= static_cast<int>(pager.items().size())) return {};
     const PictureRecord& row = pager.items()[static_cast<size_t>(index)].row;
     CopyMoveSettings copyMove = LoadCopyMoveSettings(session_.store());
-    const std::string start = copyMove.defaultPath.empty() ? pager.projectFolder()
-                                                           : FolderWithSeparator(copyMove.defaultPath);
+    const std::string start = copyMove.defaultPath.empty()
+                                  ? pager.projectFolder()
+                                  : FolderWithSeparator(copyMove.defaultPath);
     const std::string fileName(row.fileName, strnlen(row.fileName, sizeof row.fileName));
     const auto target =
         dialogs_.AskTargetFile(start + fileName, ExtensionOf(row.savedName, sizeof row.savedName));
@@ -96,8 +97,8 @@ bool CPictureCommands::RunBulk(CThumbView& view, BulkCommand command) {
     BulkOutcome outcome;
     {
         CRowProgressDialog progress(QString::fromUtf8(BulkTitle(command)), parent_);
-        outcome = RunBulkCommand(base, view.pager().projectFolder(), view.pager().filter(),
-                                 command, folder, progress);
+        outcome = RunBulkCommand(base, view.pager().projectFolder(), view.pager().filter(), command,
+                                 folder, progress);
     }
     if (outcome.noPictures) {
         ask.ShowMessage(kNoPicturesInTaskText);

@@ -20,8 +20,8 @@ std::optional<std::string> CQtPictureFileDialogs::AskTargetFile(const std::strin
 }
 
 std::optional<std::string> CQtPictureFileDialogs::AskTargetFolder(const std::string& startFolder) {
-    const QString folder = QFileDialog::getExistingDirectory(parent_, QString(),
-                                                             QString::fromStdString(startFolder));
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent_, QString(), QString::fromStdString(startFolder));
     if (folder.isEmpty()) return std::nullopt;
     return folder.toStdString();
 }

@@ -48,7 +48,8 @@ void CThumbLoader::Order(int firstVisible, int lastVisible) {
     for (const Job& job : jobs_) count = std::max(count, job.index + 1);
     std::vector<int> rank(static_cast<size_t>(count), 0);
     const std::vector<int> order = NearestFirst(count, firstVisible, lastVisible);
-    for (size_t i = 0; i < order.size(); ++i) rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
+    for (size_t i = 0; i < order.size(); ++i)
+        rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
     std::stable_sort(jobs_.begin(), jobs_.end(), [&rank](const Job& a, const Job& b) {
         return rank[static_cast<size_t>(a.index)] < rank[static_cast<size_t>(b.index)];
     });
@@ -94,8 +95,8 @@ void CThumbLoader::Run() {
             jobs_.pop_front();
             generation = generation_.load();
             if (builtFor != folderVersion_) {
-                thumbnails = std::make_unique<CPageThumbnails>(base_, folder_, box_.width(),
-                                                               box_.height());
+                thumbnails =
+                    std::make_unique<CPageThumbnails>(base_, folder_, box_.width(), box_.height());
                 builtFor = folderVersion_;
             }
         }

@@ -40,8 +40,7 @@ CThumbView::CThumbView(CAppSession& session, PagerKind kind, QWidget* parent)
       session_(session),
       settingsKind_(kind == PagerKind::Search ? PictureViewKind::Search
                                               : PictureViewKind::Pictures),
-      pager_(std::make_unique<CPicturePager>(session.project().pictures, kind,
-                                             session.settings(),
+      pager_(std::make_unique<CPicturePager>(session.project().pictures, kind, session.settings(),
                                              static_cast<PagerObserver&>(*this))),
       model_(new CPageItemModel(*pager_, this)) {
     const QSize tile(std::max(session.settings().thumbWidth, kThumbMargin + 1),
@@ -223,11 +222,13 @@ void CThumbView::ShowContextMenu(const QPoint& globalPos) {
         QAction* action = into->addAction(QString::fromLatin1(entry.text));
         action->setEnabled(entry.enabled && (!commandAvailable || commandAvailable(entry.command)));
         const Command command = entry.command;
-        connect(action, &QAction::triggered, this, [this, command] { emit CommandRequested(command); });
+        connect(action, &QAction::triggered, this,
+                [this, command] { emit CommandRequested(command); });
     }
     if (submenu) {
         submenu->setEnabled(false);
-        for (QAction* action : submenu->actions()) submenu->setEnabled(submenu->isEnabled() || action->isEnabled());
+        for (QAction* action : submenu->actions())
+            submenu->setEnabled(submenu->isEnabled() || action->isEnabled());
     }
     menu.exec(globalPos);
 }
@@ -253,8 +254,10 @@ std::shared_ptr<const CThumbBmp> CThumbView::HolderOf(const PageItem& item) cons
         holder->sourceWidth = item.thumbnail->sourceWidth;
         holder->sourceHeight = item.thumbnail->sourceHeight;
     }
-    holder->sourcePath.assign(item.row.savedName, strnlen(item.row.savedName, sizeof item.row.savedName));
-    holder->fileName.assign(item.row.fileName, strnlen(item.row.fileName, sizeof item.row.fileName));
+    holder->sourcePath.assign(item.row.savedName,
+                              strnlen(item.row.savedName, sizeof item.row.savedName));
+    holder->fileName.assign(item.row.fileName,
+                            strnlen(item.row.fileName, sizeof item.row.fileName));
     return holder;
 }
 

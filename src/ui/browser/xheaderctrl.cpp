@@ -90,8 +90,8 @@ void CXHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logica
         painter->restore();
         return;
     }
-    const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
-                                 : QString();
+    const QString text =
+        model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
     const int alignment =
         model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
                 : int(Qt::AlignLeft);

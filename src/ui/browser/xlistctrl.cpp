@@ -92,10 +92,11 @@ CXListCtrl::CXListCtrl(CPageItemModel& model, QSize tileSize, QWidget* parent)
     details_->setAllColumnsShowFocus(true);
     details_->setItemsExpandable(false);
     header_->setStretchLastSection(false);
+    header_->setSectionsClickable(true);  // the tree view resets it
     header_->setSectionsMovable(false);
 
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(tiles_),
-                                    static_cast<QAbstractItemView*>(details_)}) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(tiles_), static_cast<QAbstractItemView*>(details_)}) {
         view->setPalette(pal);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -167,8 +168,8 @@ void CXListCtrl::SelectRow(int row) {
         return;
     }
     const QModelIndex index = model_.index(row, 0);
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                          QItemSelectionModel::Rows);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     currentView()->scrollTo(index);
 }
 
@@ -195,8 +196,8 @@ std::pair<int, int> CXListCtrl::visibleRows() const {
 
 bool CXListCtrl::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* view = nullptr;
-    for (QAbstractItemView* candidate : {static_cast<QAbstractItemView*>(tiles_),
-                                         static_cast<QAbstractItemView*>(details_)}) {
+    for (QAbstractItemView* candidate :
+         {static_cast<QAbstractItemView*>(tiles_), static_cast<QAbstractItemView*>(details_)}) {
         if (watched == candidate || watched == candidate->viewport()) view = candidate;
     }
     if (!view) return QWidget::eventFilter(watched, event);
@@ -245,11 +246,10 @@ bool CXListCtrl::KeyPressed(QKeyEvent* event) {
     HideTip();
     const bool control = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();
-    const bool handled =
-        key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
-        key == Qt::Key_Delete ||
-        (control && (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home ||
-                     key == Qt::Key_End));
+    const bool handled = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+                         key == Qt::Key_Delete ||
+                         (control && (key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                                      key == Qt::Key_Home || key == Qt::Key_End));
     if (!handled) {
         // Typed characters do not search the list by their first letter.
         return !event->text().isEmpty() && event->text().at(0).isPrint();
@@ -291,8 +291,8 @@ bool CXListCtrl::OverLink(QAbstractItemView* view, const QPoint& pos, QString* l
     if (!index.isValid() || index.column() != CPageItemModel::NameColumn) return false;
     const QString text = index.data(CPageItemModel::LinkRole).toString();
     if (text.isEmpty()) return false;
-    const QRect rect = CDetailDelegate::LinkRect(view->visualRect(index), text,
-                                                 QFontMetrics(view->font()));
+    const QRect rect =
+        CDetailDelegate::LinkRect(view->visualRect(index), text, QFontMetrics(view->font()));
     if (!rect.contains(pos)) return false;
     if (link) *link = text;
     return true;
