@@ -11,10 +11,10 @@ namespace snap {
 namespace {
 
 struct PagerState {
-    CPictureBase* base;
-    PagerKind kind;
-    const AppSettings* settings;
-    PagerObserver* observer;
+    CPictureBase* base = nullptr;
+    PagerKind kind = PagerKind::Pictures;
+    const AppSettings* settings = nullptr;
+    PagerObserver* observer = nullptr;
     int32_t filter = -1;
     int32_t page = 1;
     int32_t pageCount = 1;
@@ -54,7 +54,11 @@ void Load(PagerState& s, int32_t page) {
 
 CPicturePager::CPicturePager(CPictureBase& base, PagerKind kind, const AppSettings& settings,
                              PagerObserver& observer) {
-    states[this] = PagerState{&base, kind, &settings, &observer};
+    PagerState& s = states[this];
+    s.base = &base;
+    s.kind = kind;
+    s.settings = &settings;
+    s.observer = &observer;
 }
 
 void CPicturePager::Reset(const std::string& projectFolder) {
