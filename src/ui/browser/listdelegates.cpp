@@ -105,7 +105,8 @@ void CDetailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool selected = option.state & QStyle::State_Selected;
     const bool checkCell = index.column() == CPageItemModel::CheckColumn;
     painter->save();
-    QColor background = checkCell ? kGridColor : pal.color(QPalette::Base);
+    // Cells keep the window colour of the system; the list around them is the button face.
+    QColor background = checkCell ? kGridColor : QApplication::palette().color(QPalette::Base);
     if (selected)
         background =
             HasFocus(option) ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button);

@@ -142,7 +142,13 @@ QAbstractItemView* CXListCtrl::currentView() const {
 }
 
 void CXListCtrl::SetColumnWidths(const DetailColumnWidths& w) {
-    const int widths[] = {w.check, w.name, w.size, w.type, w.created, w.downloaded, w.notes};
+    int widths[] = {w.check, w.name, w.size, w.type, w.created, w.downloaded, w.notes};
+    // The stored widths suit a narrow font; a time column is widened until its text fits.
+    const int timeWidth =
+        QFontMetrics(details_->font()).horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 10;
+    for (const int column : {CPageItemModel::CreatedColumn, CPageItemModel::DownloadedColumn}) {
+        if (widths[column] > 0) widths[column] = std::max(widths[column], timeWidth);
+    }
     for (int column = 0; column < CPageItemModel::ColumnCount; ++column) {
         details_->setColumnWidth(column, std::max(widths[column], 0));
     }
