@@ -66,9 +66,10 @@ CThumbView::CThumbView(CAppSession& session, PagerKind kind, QWidget* parent)
 }
 
 CThumbView::~CThumbView() {
-    // The loader's thread ends before the pager it delivers to.
+    // The loader's thread ends, and the list and its model go, before the pager they show.
     delete loader_;
-    loader_ = nullptr;
+    delete list_;
+    delete model_;
 }
 
 void CThumbView::ApplySettings() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeView>
@@ -228,6 +229,66 @@ private slots:
         QCOMPARE(shown.view.pager().pageBar().page, 2);
         QTest::keyClick(list, Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(shown.view.pager().pageBar().page, 1);
+    }
+
+    void rightClickSelectsTheRowAndOpensTheContextMenu_data() {
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("pictures") << false
+                                  << QStringList{"&View\tEnter", "Chec&k\tSpace", "Delete\tDel",
+                                                 "&Copy to",     "&Move to",      "Shell &open",
+                                                 "Shell &edit",  "&Wallpaper",    "&Properties"};
+        QTest::newRow("search")
+            << true
+            << QStringList{"&View",      "&Select",  "Delete          Del", "Show in &browser",
+                           "&Copy to",   "&Move to", "Shell &open",         "Shell &edit",
+                           "&Properties"};
+    }
+    void rightClickSelectsTheRowAndOpensTheContextMenu() {
+        QFETCH(bool, search);
+        QFETCH(QStringList, texts);
+        CBrowserFixture fixture(3);
+        std::unique_ptr<CThumbView> view =
+            search ? std::make_unique<snap::CSearchView>(*fixture.session)
+                   : std::make_unique<CThumbView>(*fixture.session);
+        view->commandAvailable = [](snap::Command) { return true; };
+        view->resize(800, 500);
+        view->ProjectReplaced();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        if (search) {
+            for (const snap::PictureRecord& row :
+                 fixture.session->project().pictures.rows.AllRows()) {
+                fixture.session->project().pictures.searchResults.Append(row);
+            }
+        }
+        view->SelectTask(true, 0);
+        QSignalSpy commands(view.get(), &CThumbView::CommandRequested);
+        QStringList shown;
+        QStringList disabled;
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) continue;
+                shown << action->text();
+                if (!action->isEnabled()) disabled << action->text();
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QLatin1String("&Copy to")) action->trigger();
+            }
+            menu->close();
+        });
+        QAbstractItemView* list = view->list()->currentView();
+        const QRect cell = list->visualRect(list->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
+        QCOMPARE(view->list()->selectedRow(), 2);
+        QCOMPARE(shown, texts);
+        // What a later version of the program handles is offered disabled.
+        QVERIFY(disabled.contains(QStringLiteral("Shell &open")));
+        QVERIFY(!disabled.contains(QStringLiteral("&Copy to")));
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands[0][0].value<snap::Command>(), snap::Command::CopyPictureTo);
     }
 
     void linkClickOpensOnlyWebAddresses_data() {
