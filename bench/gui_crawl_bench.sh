@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The same crawl run by snapgarner-cli and from the desktop program's monitor page
 # (gui_crawl_bench), against the generated picture site of bench/make_picture_site.py served by
-# nginx on 127.0.0.1, with 8 workers, DELAY 0 and MINPAUSE 0. Prints each run's wall time and,
-# for the window, the longest stall of its event loop (the longest gap of a 10 ms timer) and the
-# longest wait of a worker for the window to store and show its picture, then
-# whether the goals are met: no stall above 100 ms, no wait above 50 ms, and the window's crawl within 1.1 times
-# the command line's (medians of the runs). The window's crawl is timed from its Start command
-# to the handled end; the command line's is its process's wall time less the wall time of a
-# run that only opens the project ("info"), so that neither program's start-up counts.
+# nginx on 127.0.0.1, with 8 workers, DELAY 0 and MINPAUSE 0. The window also shows the Pictures
+# view, which follows every saved picture. Prints each run's wall time and, for the window, the
+# longest stall of its event loop (the longest gap of a 10 ms timer) and the longest wait of a
+# worker for the window to store its picture, then whether the goals are met: no stall above
+# 100 ms, no wait above 50 ms, and the window's crawl within 1.1 times the command line's
+# (medians of the runs). The window's crawl is timed from its Start command to the handled end;
+# the command line's is its process's wall time less the wall time of a run that only opens the
+# project ("info"), so that neither program's start-up counts.
 #
 # usage: bench/gui_crawl_bench.sh [GALLERIES] [RUNS]
 #   GALLERIES  gallery pages of the site, 40 pictures each (default 100)

@@ -11,7 +11,6 @@ inline const QColor kCheckedTileColor(232, 224, 192);
 inline const QColor kTileFrameColor(32, 32, 32);
 inline const QColor kLinkColor(0, 0, 255);
 inline const QColor kGridColor(232, 232, 232);
-inline const QColor kTextBackgroundColor(160, 160, 160);
 
 // Where things are in a thumbnail tile: the framed icon area on top, the label below it with
 // the check box square at its left and the file name after it.

@@ -1,6 +1,7 @@
 #include "ui/browser/thumbloader.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "store/pagethumbnails.h"
 
@@ -8,7 +9,11 @@ namespace snap {
 
 CThumbLoader::CThumbLoader(CPictureBase& base, QSize box, Delivery delivered, QObject* parent)
     : QObject(parent), base_(base), box_(box), delivered_(std::move(delivered)) {
-    thread_ = std::thread([this] { Run(); });
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // No thread: running() tells the view, which shows its pages without thumbnails.
+    }
 }
 
 CThumbLoader::~CThumbLoader() {
@@ -19,7 +24,7 @@ CThumbLoader::~CThumbLoader() {
     }
     quitting_ = true;
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void CThumbLoader::SetProjectFolder(const std::string& folder) {

@@ -51,6 +51,8 @@ public:
     void Clear();
     // Puts the waiting jobs in nearest-first order for new visible rows.
     void Prioritize(int firstVisible, int lastVisible);
+    // False when the system could not start the loader thread: pages show no thumbnails.
+    [[nodiscard]] bool running() const { return thread_.joinable(); }
     // Jobs not started yet (for tests and the benchmark).
     [[nodiscard]] size_t pending() const;
 

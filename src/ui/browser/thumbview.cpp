@@ -14,6 +14,8 @@
 namespace snap {
 namespace {
 
+constexpr const char* kNoLoaderText = "Can't create thread for load thumbnail picture.";
+
 // The margin between a tile's box and the thumbnail built for it, each way.
 constexpr int kThumbMargin = 10;
 
@@ -235,6 +237,7 @@ void CThumbView::ShowContextMenu(const QPoint& globalPos) {
 }
 
 void CThumbView::RestartLoader() {
+    if (!loader_->running()) return;
     std::vector<CThumbLoader::Job> jobs;
     const std::vector<PageItem>& items = pager_->items();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -272,6 +275,9 @@ void CThumbView::PageReset() {
     list_->SelectRow(pager_->selectedIndex());
     list_->setUpdatesEnabled(true);
     UpdateHeaderCheck();
+    if (!loader_->running() && !pager_->items().empty()) {
+        session_.dialogs().ShowMessage(kNoLoaderText);
+    }
     RestartLoader();
     list_->setFocus();
 }
