@@ -271,7 +271,11 @@ void CThumbView::PageChanging() {
 
 void CThumbView::PageReset() {
     list_->setUpdatesEnabled(false);
-    model_->Reset();
+    {
+        // The list's own selection changes while its rows are replaced are not the user's.
+        const QSignalBlocker quiet(list_);
+        model_->Reset();
+    }
     list_->SelectRow(pager_->selectedIndex());
     list_->setUpdatesEnabled(true);
     UpdateHeaderCheck();
@@ -283,13 +287,21 @@ void CThumbView::PageReset() {
 }
 
 void CThumbView::ItemInserted(int index) {
-    model_->Inserted(index);
+    {
+        const QSignalBlocker quiet(list_);
+        model_->Inserted(index);
+    }
+    list_->SelectRow(pager_->selectedIndex());
     UpdateHeaderCheck();
     RestartLoader();
 }
 
 void CThumbView::ItemRemoved(int index) {
-    model_->Removed(index);
+    {
+        const QSignalBlocker quiet(list_);
+        model_->Removed(index);
+    }
+    list_->SelectRow(pager_->selectedIndex());
     UpdateHeaderCheck();
     RestartLoader();
 }

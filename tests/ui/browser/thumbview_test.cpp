@@ -185,7 +185,12 @@ private slots:
                  QStringLiteral("Moves to next page"));
         QCOMPARE(bar->pageBox()->toolTip(), QStringLiteral("Moves to specified page"));
 
+        shown.view.list()->SelectRow(3);
+        shown.view.pager().ItemSelected(3);
+        // Replacing the rows is not a selection of the user's.
+        QSignalSpy userSelections(shown.view.list(), &CXListCtrl::RowSelected);
         QTest::mouseClick(bar->button(CXListCtrl::kNextPage), Qt::LeftButton);
+        QCOMPARE(userSelections.size(), 0);
         QCOMPARE(bar->pageBox()->text(), QStringLiteral("2"));
         QCOMPARE(shown.list()->model()->rowCount(), 6);
         QVERIFY(!bar->button(CXListCtrl::kLastPage)->isEnabled());
