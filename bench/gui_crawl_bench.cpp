@@ -25,6 +25,8 @@
 #include "store/projectdialogs.h"
 #include "ui/appsession.h"
 #include "ui/bridge/pauseloaddialog.h"
+#include "ui/bridge/qtpicturesink.h"
+#include "ui/browser/thumbview.h"
 #include "ui/monitor/monitorview.h"
 
 namespace {
@@ -162,13 +164,23 @@ int main(int argc, char** argv) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new snap::CMonitorView(session);
     layout->addWidget(view, 1);
+    // The Pictures view follows the crawl as in the main window, so that the hand-over's wait
+    // includes showing each new picture.
+    auto* pictures = new snap::CThumbView(session);
+    layout->addWidget(pictures, 1);
+    QObject::connect(&view->pictureSink(), &snap::CQtPictureSink::PictureArriving, pictures,
+                     &snap::CThumbView::PictureArriving);
+    QObject::connect(&view->pictureSink(), &snap::CQtPictureSink::PictureStored, pictures,
+                     &snap::CThumbView::PictureStored);
+    pictures->ProjectReplaced();
+    pictures->SelectTask(true, 0);
     auto* status = new QStatusBar;
     auto* statusText = new QLabel;
     statusText->setMinimumWidth(434);
     status->addPermanentWidget(statusText);
     layout->addWidget(status);
     QObject::connect(view, &snap::CMonitorView::StatusText, statusText, &QLabel::setText);
-    window.resize(1000, 620);
+    window.resize(1000, 900);
     window.show();
 
     if (!shots.isEmpty()) {
@@ -204,9 +216,11 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"threads\": %d, \"minPause\": %d, \"startCommandMs\": %lld, \"crawlSeconds\": %.2f, "
         "\"longestStallMs\": %lld, "
-        "\"longestStallAtMs\": %lld, \"stallsOver100ms\": %d, \"pictures\": %d}\n",
+        "\"longestStallAtMs\": %lld, \"stallsOver100ms\": %d, \"pictures\": %d, "
+        "\"longestHandOverMs\": %.1f}\n",
         threads, minPause, static_cast<long long>(startMs), static_cast<double>(crawlMs) / 1000.0,
         static_cast<long long>(meter.longest()), static_cast<long long>(meter.longestAt()),
-        meter.over100(), view->monitor().stats.picturesDownloaded.load());
+        meter.over100(), view->monitor().stats.picturesDownloaded.load(),
+        static_cast<double>(view->pictureSink().longestWait().count()) / 1000.0);
     return 0;
 }

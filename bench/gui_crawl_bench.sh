@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The same crawl run by snapgarner-cli and from the desktop program's monitor page
 # (gui_crawl_bench), against the generated picture site of bench/make_picture_site.py served by
-# nginx on 127.0.0.1, with 8 workers, DELAY 0 and MINPAUSE 0. Prints each run's wall time and,
-# for the window, the longest stall of its event loop (the longest gap of a 10 ms timer), then
-# whether the goals are met: no stall above 100 ms, and the window's crawl within 1.1 times
-# the command line's (medians of the runs). The window's crawl is timed from its Start command
-# to the handled end; the command line's is its process's wall time less the wall time of a
-# run that only opens the project ("info"), so that neither program's start-up counts.
+# nginx on 127.0.0.1, with 8 workers, DELAY 0 and MINPAUSE 0. The window also shows the Pictures
+# view, which follows every saved picture. Prints each run's wall time and, for the window, the
+# longest stall of its event loop (the longest gap of a 10 ms timer) and the longest wait of a
+# worker for the window to store its picture, then whether the goals are met: no stall above
+# 100 ms, no wait above 50 ms, and the window's crawl within 1.1 times the command line's
+# (medians of the runs). The window's crawl is timed from its Start command to the handled end;
+# the command line's is its process's wall time less the wall time of a run that only opens the
+# project ("info"), so that neither program's start-up counts.
 #
 # usage: bench/gui_crawl_bench.sh [GALLERIES] [RUNS]
 #   GALLERIES  gallery pages of the site, 40 pictures each (default 100)
@@ -101,6 +103,7 @@ cli_walls=()
 cli_starts=()
 gui_walls=()
 stalls=()
+handovers=()
 crawls=()
 for run in $(seq "$runs"); do
   new_project "cli-$run"
@@ -123,13 +126,16 @@ for run in $(seq "$runs"); do
   gui_walls+=("$wall")
   field() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$work/gui-$run.json" "$1"; }
   stalls+=("$(field longestStallMs)")
+  handovers+=("$(field longestHandOverMs)")
   crawls+=("$(field crawlSeconds)")
   echo "gui run $run: process wall ${wall} s, $(cat "$work/gui-$run.json")"
 done
 
 [[ $runs -gt 0 ]] || exit 0
-python3 - "${cli_walls[*]}" "${gui_walls[*]}" "${stalls[*]}" "${crawls[*]}" "${cli_starts[*]}" <<'PY'
+python3 - "${cli_walls[*]}" "${gui_walls[*]}" "${stalls[*]}" "${crawls[*]}" "${cli_starts[*]}" \
+  "${handovers[*]}" <<'PY'
 import statistics, sys
+handovers = [float(v) for v in sys.argv[6].split()]
 cli = [float(v) for v in sys.argv[1].split()]
 gui = [float(v) for v in sys.argv[2].split()]
 stalls = [int(v) for v in sys.argv[3].split()]
@@ -141,6 +147,8 @@ verdict = lambda ok: "met   " if ok else "MISSED"
 print()
 print("%s longest event-loop stall %d ms <= 100 ms (runs: %s)" % (
       verdict(max(stalls) <= 100), max(stalls), ", ".join(map(str, stalls))))
+print("%s longest wait of a worker for the window %.1f ms <= 50 ms (runs: %s)" % (
+      verdict(max(handovers) <= 50), max(handovers), ", ".join(map(str, handovers))))
 print("%s window crawl %.2f s / command line crawl %.2f s = %.3f <= 1.1 (medians)" % (
       verdict(ratio <= 1.1), statistics.median(crawls), statistics.median(cli_crawls), ratio))
 print("       (whole processes, start-up included: window %.2f s, command line %.2f s, %.3f)" % (

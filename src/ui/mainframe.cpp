@@ -16,6 +16,11 @@
 #include <QWhatsThis>
 
 #include "records/uisettings.h"
+#include "ui/bridge/qtpicturesink.h"
+#include "ui/browser/picturecommands.h"
+#include "ui/browser/picturedialogs.h"
+#include "ui/browser/searchview.h"
+#include "ui/browser/thumbview.h"
 #include "ui/commandactions.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/setpassworddialog.h"
@@ -41,10 +46,6 @@ constexpr int kProfilesTab = 1;
 CMainFrame::CMainFrame(CAppSession& session, QWidget* parent)
     : QMainWindow(parent), session_(session), actions_(new CCommandActions(this)) {
     setWindowIcon(SnapIcon("snapgarner"));
-    const PictureViewSettings pictures =
-        LoadPictureViewSettings(PictureViewKind::Pictures, session_.store());
-    detailMode_ = pictures.detail != 0;
-    sortKey_ = pictures.sortColumn;
     BuildClientArea();
     BuildDocks();
     BuildMenus();
@@ -64,7 +65,8 @@ CMainFrame::~CMainFrame() {
     // The base class hides the docks and bars while it destroys them; nothing of this class
     // may hear of that any more.
     for (QObject* sender : std::initializer_list<QObject*>{
-             &session_, actions_, projectWindow_, monitor_, projectDock_, previewDock_, toolBar_}) {
+             &session_, actions_, projectWindow_, monitor_, projectDock_, previewDock_, toolBar_,
+             tabs_, picturesView_, searchView_, &monitor_->pictureSink()}) {
         sender->disconnect(this);
     }
 }
@@ -79,14 +81,10 @@ void CMainFrame::BuildClientArea() {
                        " font-weight: bold; font-style: italic; }"));
     siteOption_ = new CSiteOption(session_);
     monitor_ = new CMonitorView(session_);
-    tabs_->addTab(new CEmptyPage(QStringLiteral("Pictures"),
-                                 QStringLiteral("The pictures of the selected task will appear "
-                                                "here, page by page, as thumbnails or a list.")),
-                  SnapIcon("tabpictures"), QStringLiteral("Pictures"));
-    tabs_->addTab(new CEmptyPage(QStringLiteral("Search"),
-                                 QStringLiteral("The pictures a search of the project finds "
-                                                "will appear here.")),
-                  SnapIcon("tabsearch"), QStringLiteral("Search"));
+    picturesView_ = new CThumbView(session_);
+    searchView_ = new CSearchView(session_);
+    tabs_->addTab(picturesView_, SnapIcon("tabpictures"), QStringLiteral("Pictures"));
+    tabs_->addTab(searchView_, SnapIcon("tabsearch"), QStringLiteral("Search"));
     tabs_->addTab(new CEmptyPage(QStringLiteral("Report"),
                                  QStringLiteral("A summary of the project and its crawl error "
                                                 "log will appear here.")),
@@ -234,6 +232,72 @@ void CMainFrame::Connect() {
     // The Help buttons of the dialogs the project window opens ask for their topic's page.
     connect(&session_, &CAppSession::HelpRequested, this,
             [](const QString& topic) { (void)OpenHelpPage(topic); });
+    ConnectPictureViews();
+}
+
+void CMainFrame::ConnectPictureViews() {
+    qtFileDialogs_ = std::make_unique<CQtPictureFileDialogs>(this);
+    pictureCommands_ = std::make_unique<CPictureCommands>(session_, *qtFileDialogs_, this);
+    for (CThumbView* view : {picturesView_, static_cast<CThumbView*>(searchView_)}) {
+        view->commandAvailable = [this](Command command) {
+            return CommandAvailable(command, commandState());
+        };
+        connect(view, &CThumbView::CurrentPictureChanged, this,
+                [this, view](const std::shared_ptr<const CThumbBmp>&, const QString& text) {
+                    PictureReported(view, text);
+                });
+        connect(view, &CThumbView::CommandRequested, this, [this, view](Command command) {
+            reportingView_ = view;
+            Execute(command);
+        });
+        connect(view, &CThumbView::SortChanged, this, &CMainFrame::UpdateCommands);
+        connect(view, &CThumbView::CurrentThumbnailArrived, this, &CMainFrame::UpdateCommands);
+    }
+    // The project window's task selection: the view of the inactive tab first.
+    connect(&session_, &CAppSession::TaskSelected, this, [this](int taskId) {
+        CThumbView* active = activePictureView();
+        CThumbView* other = active == picturesView_ ? searchView_ : picturesView_;
+        other->SelectTask(false, taskId);
+        active->SelectTask(false, taskId);
+    });
+    connect(&session_, &CAppSession::TasksChanged, picturesView_, &CThumbView::Reselect);
+    // Both views show every task of a new project afresh.
+    connect(&session_, &CAppSession::ProjectReplaced, this, [this] {
+        reportingView_ = nullptr;
+        for (CThumbView* view : {static_cast<CThumbView*>(searchView_), picturesView_}) {
+            view->ProjectReplaced();
+            view->SelectTask(true, 0);
+        }
+        UpdateCommands();
+    });
+    connect(tabs_, &QTabWidget::currentChanged, this, &CMainFrame::TabActivated);
+    CQtPictureSink& sink = monitor_->pictureSink();
+    connect(&sink, &CQtPictureSink::PictureArriving, picturesView_, &CThumbView::PictureArriving);
+    connect(&sink, &CQtPictureSink::PictureStored, picturesView_, &CThumbView::PictureStored);
+}
+
+void CMainFrame::SetPictureFileDialogs(PictureFileDialogs& dialogs) {
+    pictureCommands_ = std::make_unique<CPictureCommands>(session_, dialogs, this);
+}
+
+void CMainFrame::PictureReported(CThumbView* view, const QString& statusText) {
+    reportingView_ = view;
+    statusPanes_[0]->setText(statusText);
+    UpdateCommands();
+}
+
+void CMainFrame::TabActivated(int index) {
+    if (index == PicturesTab) picturesView_->Reselect();
+    if (index == SearchTab) searchView_->Reselect();
+    UpdateCommands();
+}
+
+CThumbView* CMainFrame::activePictureView() const {
+    return tabs_->currentIndex() == SearchTab ? searchView_ : picturesView_;
+}
+
+CThumbView* CMainFrame::currentPictureView() const {
+    return reportingView_ ? reportingView_ : activePictureView();
 }
 
 QAction* CMainFrame::action(Command command) const {
@@ -256,15 +320,18 @@ CommandState CMainFrame::commandState() const {
                            : CommandState::ProjectTab::Tasks;
     state.taskSelected = !projectWindow_->rootTaskSelected();
     state.profileSelected = !projectWindow_->rootProfileSelected();
-    state.previewHasPicture = false;  // the preview window shows no picture in this version
+    // The current picture is the one the picture view that reported last has selected.
+    const CThumbView* pictureView = currentPictureView();
+    state.previewHasPicture = pictureView->hasCurrentPicture();
+    state.previewPictureChecked = pictureView->currentPictureChecked();
     state.autoSelect = session_.settings().autoSelect != 0;
     state.toolbarShown = !toolBar_->isHidden();
     state.statusBarShown = !statusBar()->isHidden();
     state.projectWindowShown = !projectDock_->isHidden();
     state.previewWindowShown = !previewDock_->isHidden();
     state.dropBoxShown = false;  // no drop box in this version
-    state.detailMode = detailMode_;
-    state.sortKey = sortKey_;
+    state.detailMode = activePictureView()->detailMode();
+    state.sortKey = activePictureView()->sortKey();
     return state;
 }
 
@@ -388,8 +455,69 @@ void CMainFrame::MovePaneFocus(int step) {
     next->setFocus(Qt::OtherFocusReason);
 }
 
+bool CMainFrame::ExecutePictureCommand(Command command) {
+    CThumbView& current = *currentPictureView();
+    const auto bulk = [this](BulkCommand bulkCommand) {
+        const bool ran = pictureCommands_->RunBulk(*picturesView_, bulkCommand);
+        // The Search view shows the same rows: it picks up their new state when it shows.
+        if (ran && bulkCommand != BulkCommand::CopyChecked && tabs_->currentIndex() == SearchTab) {
+            searchView_->Reselect();
+        }
+    };
+    if (const int key = SortKeyOf(command); key != 0) {
+        activePictureView()->SortByCommand(key);
+        return true;
+    }
+    switch (command) {
+        case Command::CheckPicture:
+            current.ToggleCurrentCheck();
+            return true;
+        case Command::DeletePicture:
+            pictureCommands_->DeleteCurrent(current);
+            return true;
+        case Command::CopyPictureTo:
+            pictureCommands_->CopyCurrent(current);
+            return true;
+        case Command::MovePictureTo:
+            pictureCommands_->MoveCurrent(current);
+            return true;
+        case Command::InvertChecked:
+            bulk(BulkCommand::InvertChecked);
+            return true;
+        case Command::CheckAll:
+            bulk(BulkCommand::CheckAll);
+            return true;
+        case Command::CheckNone:
+            bulk(BulkCommand::CheckNone);
+            return true;
+        case Command::MoveCheckedTo:
+            bulk(BulkCommand::MoveChecked);
+            return true;
+        case Command::DeleteChecked:
+            bulk(BulkCommand::DeleteChecked);
+            return true;
+        case Command::CopyCheckedTo:
+            bulk(BulkCommand::CopyChecked);
+            return true;
+        case Command::ViewThumbnails:
+        case Command::ViewDetail:
+            activePictureView()->SetDetailMode(command == Command::ViewDetail);
+            return true;
+        case Command::ShowInBrowser:
+            picturesView_->ShowPicture(current.pager().currentPictureId());
+            tabs_->setCurrentIndex(PicturesTab);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void CMainFrame::Execute(Command command) {
     if (!CommandAvailable(command, commandState())) return;
+    if (ExecutePictureCommand(command)) {
+        UpdateCommands();
+        return;
+    }
     switch (command) {
         case Command::NewProject:
             NewProject();
@@ -451,9 +579,6 @@ void CMainFrame::Execute(Command command) {
         case Command::TogglePreviewWindow:
             previewDock_->setVisible(previewDock_->isHidden());
             break;
-        case Command::ShowInBrowser:
-            tabs_->setCurrentIndex(PicturesTab);
-            break;
         case Command::HelpContents:
         case Command::HelpIndex:
         case Command::HelpSearch:
@@ -511,6 +636,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!closed_) {
+        picturesView_->SaveSettings();
+        searchView_->SaveSettings();
         session_.commands().CloseProject();
         SaveLayout();
         closed_ = true;

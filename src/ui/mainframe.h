@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
 #include "ui/appsession.h"
@@ -19,8 +20,12 @@ namespace snap {
 class CCommandActions;
 class CDockingWnd;
 class CMonitorView;
+class CPictureCommands;
 class CProfileView;
+class CSearchView;
 class CSiteOption;
+class CThumbView;
+class PictureFileDialogs;
 
 // The program's main window: the menu bar, tool bar and status bar, the five tabs of the
 // client area ("Pictures", "Search", "Report", "Option", "Monitor"), the "Project Window" and
@@ -57,6 +62,10 @@ public:
     // The client area's page: the tabs, or the profile form while the project window shows
     // its Profiles tab.
     [[nodiscard]] QWidget* clientPage() const;
+    [[nodiscard]] CThumbView* picturesView() const { return picturesView_; }
+    [[nodiscard]] CSearchView* searchView() const { return searchView_; }
+    // Replaces the file and folder dialogs of the picture commands (the tests script them).
+    void SetPictureFileDialogs(PictureFileDialogs& dialogs);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +92,14 @@ private:
     void Start();
     void CrawlEnded();
     void MovePaneFocus(int step);
+    void ConnectPictureViews();
+    void PictureReported(CThumbView* view, const QString& statusText);
+    void TabActivated(int index);
+    // The picture view whose tab shows (the Search view on its tab, else the Pictures view).
+    [[nodiscard]] CThumbView* activePictureView() const;
+    // The view whose picture the single-picture commands act on: the one that reported last.
+    [[nodiscard]] CThumbView* currentPictureView() const;
+    bool ExecutePictureCommand(Command command);
     void SaveLayout();
 
     CAppSession& session_;
@@ -100,9 +117,11 @@ private:
     QDockWidget* projectDock_ = nullptr;
     QDockWidget* previewDock_ = nullptr;
     CDockingWnd* projectWindow_ = nullptr;
-    // The Pictures view's mode and sort key as stored; shown as the View menu's marks.
-    bool detailMode_ = false;
-    int sortKey_ = 5;
+    CThumbView* picturesView_ = nullptr;
+    CSearchView* searchView_ = nullptr;
+    CThumbView* reportingView_ = nullptr;
+    std::unique_ptr<PictureFileDialogs> qtFileDialogs_;
+    std::unique_ptr<CPictureCommands> pictureCommands_;
     bool closed_ = false;
 };
 

@@ -1,8 +1,8 @@
 #include "ui/bridge/qtpicturesink.h"
 
 #include <QThread>
+#include <chrono>
 #include <memory>
-#include <optional>
 
 #include "store/picturebase.h"
 
@@ -12,24 +12,33 @@ CQtPictureSink::CQtPictureSink(CPictureBase& pictures, QObject* parent)
     : QObject(parent), pictures_(pictures) {}
 
 void CQtPictureSink::PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
+    // The worker reuses its thumbnail buffer for the next picture: the store and the views
+    // work on a copy, so nothing of the worker is read on the other thread.
+    std::shared_ptr<const CThumbBmp> copy;
+    if (thumbnail) copy = std::make_shared<const CThumbBmp>(*thumbnail);
     if (QThread::currentThread() == thread()) {
-        Store(thumbnail, record);
+        Store(std::move(copy), record);
         return;
     }
-    // The worker reuses its thumbnail buffer for the next picture: the store works on copies,
-    // so nothing of the worker is read on the other thread.
-    auto copy = std::make_shared<std::pair<std::optional<CThumbBmp>, PictureFileRecord>>(
-        thumbnail ? std::optional<CThumbBmp>(*thumbnail) : std::nullopt, record);
+    const auto started = std::chrono::steady_clock::now();
     QMetaObject::invokeMethod(
-        this, [this, copy] { Store(copy->first ? &*copy->first : nullptr, copy->second); },
+        this, [this, copy = std::move(copy), record] { Store(copy, record); },
         Qt::BlockingQueuedConnection);
+    const int64_t waited = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - started)
+                               .count();
+    int64_t longest = longestWaitUs_.load();
+    while (waited > longest && !longestWaitUs_.compare_exchange_weak(longest, waited)) {
+    }
 }
 
-void CQtPictureSink::Store(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
+void CQtPictureSink::Store(std::shared_ptr<const CThumbBmp> thumbnail,
+                           const PictureFileRecord& record) {
     // A failed write leaves the file on disk without a record; the database keeps the reason
     // in lastError, and the next download of the picture replaces the file.
+    emit PictureArriving(record.taskId);
     const auto row = pictures_.AddPicture(record, thumbnail ? &thumbnail->bitmap : nullptr);
-    if (row) emit PictureStored(*row);
+    if (row) emit PictureStored(*row, std::move(thumbnail));
 }
 
 }  // namespace snap
