@@ -23,6 +23,7 @@ bool CommandAvailable(Command command, const CommandState& state) {
         case Command::NewProject:
         case Command::OpenProject:
         case Command::SearchPictures:
+        case Command::SearchPicturesMenu:
             return IdleOnTasksTab(state);
         case Command::RebuildThumbnails:
         case Command::OptimizeThumbnails:
@@ -66,9 +67,6 @@ bool CommandAvailable(Command command, const CommandState& state) {
         case Command::ShellOpen:
         case Command::ShellEdit:
             return state.previewHasPicture;
-        case Command::SearchPicturesMenu:
-            // No window handles this menu entry; the tool bar's picture search is 32827.
-            return false;
         case Command::SaveProject:
         case Command::RecentProjects:
         case Command::Exit:

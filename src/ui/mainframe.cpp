@@ -19,7 +19,9 @@
 #include "ui/bridge/qtpicturesink.h"
 #include "ui/browser/picturecommands.h"
 #include "ui/browser/picturedialogs.h"
+#include "ui/browser/picturesearchrun.h"
 #include "ui/browser/searchview.h"
+#include "ui/browser/snapproperty.h"
 #include "ui/browser/thumbview.h"
 #include "ui/commandactions.h"
 #include "ui/dialogs/aboutbox.h"
@@ -30,6 +32,7 @@
 #include "ui/project/dockingwnd.h"
 #include "ui/project/profileview.h"
 #include "ui/project/siteoption.h"
+#include "ui/project/statetreectrl.h"
 #include "ui/weblinks.h"
 
 namespace snap {
@@ -507,9 +510,34 @@ bool CMainFrame::ExecutePictureCommand(Command command) {
             picturesView_->ShowPicture(current.pager().currentPictureId());
             tabs_->setCurrentIndex(PicturesTab);
             return true;
+        case Command::PictureProperties:
+            ShowProperties(current);
+            return true;
+        case Command::SearchPictures:
+        case Command::SearchPicturesMenu:
+            SearchPictures();
+            return true;
         default:
             return false;
     }
+}
+
+void CMainFrame::ShowProperties(CThumbView& view) {
+    const int32_t pictureId = view.pager().currentPictureId();
+    if (pictureId < 0) return;
+    CSnapProperty dialog(session_, pictureId, this);
+    // Changed notes set the database's reload request: the page is reloaded to show them.
+    if (dialog.exec() == QDialog::Accepted) view.Reselect();
+}
+
+void CMainFrame::SearchPictures() {
+    if (!RunPictureSearch(session_, this)) return;
+    // The results are shown over all tasks: the project window's root is selected (which sets
+    // both views' filter), then the Search view loads the first page of the results.
+    tabs_->setCurrentIndex(SearchTab);
+    CStateTreeCtrl* tasks = projectWindow_->taskTree();
+    tasks->setCurrentItem(tasks->root());
+    searchView_->SelectTask(true, 0);
 }
 
 void CMainFrame::Execute(Command command) {

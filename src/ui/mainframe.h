@@ -100,6 +100,10 @@ private:
     // The view whose picture the single-picture commands act on: the one that reported last.
     [[nodiscard]] CThumbView* currentPictureView() const;
     bool ExecutePictureCommand(Command command);
+    // The properties dialog of the view's current picture (nothing when there is none).
+    void ShowProperties(CThumbView& view);
+    // The picture search; its results show in the Search tab over all tasks.
+    void SearchPictures();
     void SaveLayout();
 
     CAppSession& session_;

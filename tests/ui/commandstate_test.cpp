@@ -49,7 +49,7 @@ const std::map<Command, Rule> kRules = {
     {Command::RemoveProfile, Rule::RemovableProfile},
     {Command::RenameProfile, Rule::ProfilesTab},
     {Command::SearchPictures, Rule::NoCrawlTasksTab},
-    {Command::SearchPicturesMenu, Rule::Never},
+    {Command::SearchPicturesMenu, Rule::NoCrawlTasksTab},
     {Command::DeletePicture, Rule::PictureFileCommand},
     {Command::CopyPictureTo, Rule::PictureFileCommand},
     {Command::MovePictureTo, Rule::PictureFileCommand},

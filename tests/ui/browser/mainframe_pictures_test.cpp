@@ -1,10 +1,15 @@
 // The main window's picture commands routed to the picture views, with scripted dialogs.
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "browserfixture.h"
@@ -12,11 +17,14 @@
 #include "records/uisettings.h"
 #include "ui/bridge/qtpicturesink.h"
 #include "ui/browser/picturecommands.h"
+#include "ui/browser/searchoption.h"
 #include "ui/browser/searchview.h"
 #include "ui/browser/thumbview.h"
 #include "ui/browser/xlistctrl.h"
 #include "ui/mainframe.h"
 #include "ui/monitor/monitorview.h"
+#include "ui/project/dockingwnd.h"
+#include "ui/project/statetreectrl.h"
 
 using snap::CMainFrame;
 using snap::Command;
@@ -55,10 +63,17 @@ class MainFramePicturesTest : public QObject {
 
 private slots:
     void singlePictureCommandsNeedACurrentPicture() {
+        {
+            CBrowserFixture empty(0);
+            Window window(empty);
+            QVERIFY(!window.frame.action(Command::CheckPicture)->isEnabled());
+            QVERIFY(!window.frame.action(Command::DeletePicture)->isEnabled());
+        }
         CBrowserFixture fixture(3);
         Window window(fixture);
-        QVERIFY(!window.frame.action(Command::CheckPicture)->isEnabled());
-        QVERIFY(!window.frame.action(Command::DeletePicture)->isEnabled());
+        // Showing the pictures selects the first one.
+        QVERIFY(window.frame.action(Command::DeletePicture)->isEnabled());
+        QVERIFY(window.frame.statusPane(0)->text().startsWith(QStringLiteral("p000.jpg")));
         window.Select(1);
         QVERIFY(window.frame.action(Command::CheckPicture)->isEnabled());
         QVERIFY(window.frame.action(Command::CopyPictureTo)->isEnabled());
@@ -172,6 +187,48 @@ private slots:
         fixture.session->SelectTask(1);
         QCOMPARE(window.frame.picturesView()->pager().filter(), 1);
         QCOMPARE(window.frame.searchView()->pager().filter(), 1);
+    }
+
+    void searchResultsShowInTheSearchTabOverAllTasks() {
+        CBrowserFixture fixture(3);
+        fixture.AddPicture(1, "http://example.org/other/9");
+        Window window(fixture);
+        snap::CStateTreeCtrl* tasks = window.frame.findChild<snap::CDockingWnd*>()->taskTree();
+        tasks->setCurrentItem(tasks->FindTask(1));
+        QCOMPARE(window.frame.picturesView()->pager().filter(), 1);
+        // The criteria form: addresses containing "gallery", then OK.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&answer] {
+            auto* form = qobject_cast<snap::CSearchOption*>(QApplication::activeModalWidget());
+            if (!form) return;
+            answer.stop();
+            form->urlText->setText(QStringLiteral("gallery"));
+            form->buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        answer.start(10);
+        window.frame.Execute(Command::SearchPictures);
+        QCOMPARE(window.frame.tabs()->currentIndex(), int(CMainFrame::SearchTab));
+        QCOMPARE(window.frame.picturesView()->pager().filter(), 0);
+        QCOMPARE(window.frame.searchView()->pager().filter(), 0);
+        QCOMPARE(window.frame.searchView()->pager().items().size(), size_t{3});
+    }
+
+    void propertiesOpenForTheSelectedPicture() {
+        CBrowserFixture fixture(3);
+        Window window(fixture);
+        window.Select(1);
+        QString title;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            answer.stop();
+            title = modal->windowTitle();
+            modal->close();
+        });
+        answer.start(10);
+        window.frame.Execute(Command::PictureProperties);
+        QCOMPARE(title, QStringLiteral("Properties for p001.jpg"));
     }
 
     void showInBrowserMakesThePicturesTabActive() {
