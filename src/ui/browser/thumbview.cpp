@@ -44,7 +44,8 @@ CThumbView::CThumbView(CAppSession& session, PagerKind kind, QWidget* parent)
                                               : PictureViewKind::Pictures),
       pager_(std::make_unique<CPicturePager>(session.project().pictures, kind, session.settings(),
                                              static_cast<PagerObserver&>(*this))),
-      model_(new CPageItemModel(*pager_, this)) {
+      model_(new CPageItemModel(*pager_, this)),
+      repaintHold_(new QTimer(this)) {
     const QSize tile(std::max(session.settings().thumbWidth, kThumbMargin + 1),
                      std::max(session.settings().thumbHeight, kThumbMargin + 1));
     list_ = new CXListCtrl(*model_, tile);
@@ -63,6 +64,8 @@ CThumbView::CThumbView(CAppSession& session, PagerKind kind, QWidget* parent)
     layout->addWidget(list_, 1);
     layout->addWidget(pageBar_);
     setFocusProxy(list_);
+    repaintHold_->setSingleShot(true);
+    connect(repaintHold_, &QTimer::timeout, this, [this] { setUpdatesEnabled(true); });
     ApplySettings();
     Connect();
 }
@@ -186,7 +189,17 @@ void CThumbView::PictureArriving(int32_t taskId) {
 
 void CThumbView::PictureStored(const PictureRecord& row,
                                std::shared_ptr<const CThumbBmp> thumbnail) {
+    HoldRepaints();
     pager_->PictureStored(row, std::move(thumbnail));
+}
+
+void CThumbView::HoldRepaints() {
+    // A crawl hands pictures over many times a second, and every worker waits while one is
+    // stored. Repainting the page after each would keep the window thread busy between the
+    // hand-overs, so the view is repainted at most once per hold instead.
+    if (repaintHold_->isActive()) return;
+    setUpdatesEnabled(false);
+    repaintHold_->start(kRepaintHoldMs);
 }
 
 std::vector<CThumbView::MenuEntry> CThumbView::ContextMenuEntries() const {

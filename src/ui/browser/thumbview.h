@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -106,6 +107,8 @@ private:
     void ShowContextMenu(const QPoint& globalPos);
     void UpdateHeaderCheck();
     [[nodiscard]] std::shared_ptr<const CThumbBmp> HolderOf(const PageItem& item) const;
+    // Holds the view's repainting for kRepaintHoldMs; see PictureStored.
+    void HoldRepaints();
 
     CAppSession& session_;
     const PictureViewKind settingsKind_;
@@ -115,6 +118,8 @@ private:
     CPageBar* pageBar_;
     CThumbLoader* loader_;
     bool sortAscending_ = true;
+    QTimer* repaintHold_;
+    static constexpr int kRepaintHoldMs = 100;
 };
 
 }  // namespace snap
