@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "benchrandom.h"
 #include "common/bytes.h"
 #include "common/fixedtext.h"
 #include "picture/jpegcodec.h"
@@ -21,17 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Random {
+// The data every run builds alike.
+class Random : public snap::bench::CBenchRandom {
 public:
-    uint32_t Below(uint32_t n) {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_ % n;
-    }
-
-private:
-    uint32_t state_ = 2463534242u;
+    Random() : CBenchRandom(2463534242u) {}
 };
 
 std::vector<uint8_t> Header(const char* magic, int32_t count, bool pictures) {

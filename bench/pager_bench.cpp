@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchrandom.h"
 #include "common/fixedtext.h"
 #include "records/appsettings.h"
 #include "store/picturebase.h"
@@ -20,25 +21,10 @@ constexpr int kRows = 200000;
 constexpr int kTasks = 20;
 constexpr int kPerPage = 500;
 
-class Random {
+// The data every run builds alike.
+class Random : public snap::bench::CBenchRandom {
 public:
-    uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    uint32_t Below(uint32_t n) { return Next() % n; }
-    std::string Name(size_t length) {
-        static const char kChars[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
-        std::string s;
-        for (size_t i = 0; i < length; ++i) s += kChars[Below(64)];
-        return s;
-    }
-
-private:
-    uint32_t state_ = 88172645u;
+    Random() : CBenchRandom(88172645u) {}
 };
 
 // Rows as a long crawl leaves them: tasks interleaved, 1 in 20 deleted, 1 in 10 checked.

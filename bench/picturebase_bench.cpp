@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchrandom.h"
 #include "common/bytes.h"
 #include "common/fixedtext.h"
 #include "processstatus.h"
@@ -24,25 +25,10 @@ namespace {
 constexpr int kRows = 200000;
 constexpr int kTasks = 20;
 
-class Random {
+// The data every run builds alike.
+class Random : public snap::bench::CBenchRandom {
 public:
-    uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return state_;
-    }
-    uint32_t Below(uint32_t n) { return Next() % n; }
-    std::string Name(size_t length) {
-        static const char kChars[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
-        std::string s;
-        for (size_t i = 0; i < length; ++i) s += kChars[Below(64)];
-        return s;
-    }
-
-private:
-    uint32_t state_ = 2463534242u;
+    Random() : CBenchRandom(2463534242u) {}
 };
 
 // A database of n rows written straight to disk, as a long crawl would have left it.

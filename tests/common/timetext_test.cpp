@@ -8,32 +8,10 @@
 #include <string>
 
 #include "common/timetext.h"
+#include "support/timezone.h"
 
 namespace snap {
 namespace {
-
-// Sets TZ for one test and puts the old value back.
-class CTimeZone {
-public:
-    explicit CTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~CTimeZone() {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    CTimeZone(const CTimeZone&) = delete;
-    CTimeZone& operator=(const CTimeZone&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
 
 TEST(LocalTimeTextTest, ShowsMinutesInTheLocalZone) {
     const struct {
@@ -51,13 +29,13 @@ TEST(LocalTimeTextTest, ShowsMinutesInTheLocalZone) {
         {"UTC", int64_t{0x7fffffff} + 1, "2038-01-19 03:14"},
     };
     for (const auto& c : cases) {
-        const CTimeZone zone(c.zone);
+        const test::CTimeZone zone(c.zone);
         EXPECT_EQ(LocalTimeText(c.when), c.text) << c.zone << " " << c.when;
     }
 }
 
 TEST(LocalTimeTextTest, IsEmptyForATimeNoCalendarHolds) {
-    const CTimeZone zone("UTC");
+    const test::CTimeZone zone("UTC");
     EXPECT_EQ(LocalTimeText(std::numeric_limits<int64_t>::max()), "");
     EXPECT_EQ(LocalTimeText(std::numeric_limits<int64_t>::min()), "");
 }

@@ -8,32 +8,10 @@
 
 #include "common/fixedtext.h"
 #include "records/picturetext.h"
+#include "support/timezone.h"
 
 namespace snap {
 namespace {
-
-// Runs a test in UTC and puts the old zone back.
-class CUtcZone {
-public:
-    CUtcZone() {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~CUtcZone() {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    CUtcZone(const CUtcZone&) = delete;
-    CUtcZone& operator=(const CUtcZone&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
 
 PictureRecord SampleRow() {
     PictureRecord row;
@@ -95,7 +73,7 @@ TEST(PictureSizeTextTest, CountsStartedKilobytesWithThousandsCommas) {
 }
 
 TEST(PictureInfoTextTest, WritesEveryFieldInEitherLabelForm) {
-    const CUtcZone utc;
+    const test::CTimeZone utc("UTC");
     const PictureRecord row = SampleRow();
     EXPECT_EQ(PictureInfoText(row, InfoTextForm::PageLoad),
               "Filename:cat.jpg\r\nSave As:AB\\cat.jpg\r\nReferrer "
@@ -110,7 +88,7 @@ TEST(PictureInfoTextTest, WritesEveryFieldInEitherLabelForm) {
 }
 
 TEST(PictureInfoTextTest, IsCutToItsFirst511Characters) {
-    const CUtcZone utc;
+    const test::CTimeZone utc("UTC");
     PictureRecord row = SampleRow();
     row.url = std::string(600, 'u');
     for (const InfoTextForm form : {InfoTextForm::PageLoad, InfoTextForm::AddedItem}) {
@@ -133,7 +111,7 @@ TEST(PictureInfoTextTest, IsCutToItsFirst511Characters) {
 }
 
 TEST(PictureTextsTest, ReadRecordBytesAsUtf8OrLatin1) {
-    const CUtcZone utc;
+    const test::CTimeZone utc("UTC");
     PictureRecord row = SampleRow();
     SetText(row.fileName, "caf\xe9.jpg");  // a Latin-1 byte: not UTF-8
     SetText(row.notes, "\xe2\x82\xac 5");  // the euro sign in UTF-8
@@ -147,7 +125,7 @@ TEST(PictureTextsTest, ReadRecordBytesAsUtf8OrLatin1) {
 }
 
 TEST(PictureStatusTextTest, JoinsNamePropertiesDownloadTimeAndNotes) {
-    const CUtcZone utc;
+    const test::CTimeZone utc("UTC");
     PictureRecord row = SampleRow();
     EXPECT_EQ(PictureStatusText(row), "cat.jpg 640x480x24b 72DPI 2026-01-03 03:05 tabby");
     SetText(row.notes, "");

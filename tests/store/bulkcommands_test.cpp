@@ -9,29 +9,18 @@
 #include "common/paths.h"
 #include "store/picturefiles.h"
 #include "store/projectfile.h"
+#include "support/cancelafter.h"
 #include "support/tempdir.h"
 
 namespace snap {
 namespace {
 
+using test::CCancelAfter;
+
 namespace fs = std::filesystem;
 
 const std::vector<uint8_t> kPicture = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3};
 const std::vector<uint8_t> kOther = {9, 9};
-
-// Cancels the run once the given number of rows is done.
-class CCancelAfter : public CRowProgress {
-public:
-    explicit CCancelAfter(int64_t rows) : rows_(rows) {}
-    void Poll() override {
-        ++polls;
-        if (items() >= rows_) Cancel();
-    }
-    int polls = 0;
-
-private:
-    int64_t rows_;
-};
 
 // A project whose pictures arrived as: task 1 (ids 1-3), task 2 (4-5), then task 1 again
 // (6), each with its file "P\picN.jpg" named "photoN.jpg" on its site.

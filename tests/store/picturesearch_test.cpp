@@ -9,6 +9,7 @@
 #include "common/fixedtext.h"
 #include "store/picturesearch.h"
 #include "support/tempdir.h"
+#include "support/timezone.h"
 
 namespace snap {
 namespace {
@@ -20,27 +21,6 @@ PictureRecord Row(std::string url, std::string notes = "", uint8_t state = kPict
     row.state = state;
     return row;
 }
-
-// Sets TZ for one test and puts the old value back.
-class CTimeZone {
-public:
-    explicit CTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~CTimeZone() {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 TEST(SearchTermsTest, SplitsAtEverySemicolonKeepingInnerEmptyTerms) {
     using Terms = std::vector<std::string>;
@@ -92,7 +72,7 @@ TEST(PictureSearchTest, TextTermsMatchAnyTermAsASubstringInAnyCase) {
 }
 
 TEST(PictureSearchTest, DateLimitsAreExclusiveAndOnlyCheckedWantsState1) {
-    const CTimeZone zone("UTC");
+    const test::CTimeZone zone("UTC");
     const int32_t day = *LocalMidnight(2002, 10, 1);
     EXPECT_EQ(day, 1033430400);
     const int32_t hour = 3600;
@@ -136,7 +116,7 @@ TEST(PictureSearchTest, LocalMidnightIsStandardTimeAndRefusesMissingDays) {
     {
         // Central Europe keeps summer time on 1 October: standard midnight is 01:00 on the
         // clock, 23:00 UTC of the day before.
-        const CTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+        const test::CTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
         EXPECT_EQ(LocalMidnight(2002, 10, 1), 1033430400 - 3600);
         EXPECT_EQ(LocalMidnight(2002, 12, 1), 1038700800 - 3600);
     }

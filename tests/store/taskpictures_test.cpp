@@ -9,24 +9,15 @@
 #include "common/paths.h"
 #include "store/projectfile.h"
 #include "store/taskpictures.h"
+#include "support/cancelafter.h"
 #include "support/tempdir.h"
 
 namespace snap {
 namespace {
 
+using test::CCancelAfter;
+
 namespace fs = std::filesystem;
-
-// Cancels the run once the given number of rows is done.
-class CCancelAfter : public CRowProgress {
-public:
-    explicit CCancelAfter(int64_t rows) : rows_(rows) {}
-    void Poll() override {
-        if (items() >= rows_) Cancel();
-    }
-
-private:
-    int64_t rows_;
-};
 
 // A project with pictures of tasks 1 and 2 arriving interleaved, each with its file.
 class TaskPicturesTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "records/newrecords.h"
 #include "store/picturebase.h"
 #include "support/tempdir.h"
+#include "support/timezone.h"
 #include "ui/browser/picturenotes.h"
 #include "ui/browser/searchform.h"
 
@@ -25,27 +26,6 @@ using std::chrono::year_month_day;
 
 constexpr year_month_day kOctober1{year(2002), month(10), day(1)};
 constexpr year_month_day kJuly15{year(2002), month(7), day(15)};
-
-// Sets TZ for one test and puts the old value back.
-class CTimeZone {
-public:
-    explicit CTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~CTimeZone() {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 SearchFormValues FirstEntryOnly() {
     SearchFormValues values;
@@ -119,7 +99,7 @@ TEST(SearchFormRules, TheFirstEntryStillAppliesBesideAnotherCriterion) {
 }
 
 TEST(SearchFormRules, DateLimitsAreLocalStandardMidnight) {
-    const CTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    const test::CTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
     SearchFormValues values;
     values.createdAfter = kOctober1;  // summer time: midnight of standard time is 01:00
     values.createdBefore = kOctober1;
@@ -135,7 +115,7 @@ TEST(SearchFormRules, DateLimitsAreLocalStandardMidnight) {
 
 TEST(SearchFormRules, StoredLimitsReadBackAsTheirDay) {
     for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0"}) {
-        const CTimeZone tz(zone);
+        const test::CTimeZone tz(zone);
         for (const year_month_day chosen : {kOctober1, kJuly15}) {
             const int32_t stored = SearchLimitOfDate(chosen);
             ASSERT_GT(stored, 0) << zone;
@@ -147,7 +127,7 @@ TEST(SearchFormRules, StoredLimitsReadBackAsTheirDay) {
 }
 
 TEST(SearchFormRules, KeysWrittenOnOk) {
-    const CTimeZone zone("UTC0");
+    const test::CTimeZone zone("UTC0");
     SearchFormValues values;
     values.url = "cat;dog";
     values.notes = "nice";
