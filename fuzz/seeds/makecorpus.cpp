@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "seeds/animationseeds.h"
 #include "seeds/fileseeds.h"
 #include "seeds/pictureseeds.h"
 #include "seeds/textseeds.h"
@@ -36,6 +37,7 @@ std::vector<std::pair<std::string, Seeds>> Corpus() {
         {"picture_pcx_fuzzer", PicturesOf("pcx")},
         {"picture_png_fuzzer", PicturesOf("png")},
         {"picture_gif_fuzzer", PicturesOf("gif")},
+        {"gif_frames_fuzzer", Joined(AnimatedGifSeeds(), PicturesOf("gif"))},
         {"picture_tiff_fuzzer", PicturesOf("tiff")},
         {"picture_jpeg_fuzzer", PicturesOf("jpeg")},
         {"picture_any_fuzzer", PictureSeeds()},
