@@ -60,6 +60,9 @@ signals:
     void FrameDrawn();
 
 private:
+    // The animation thread: draws, waits on the exit event, disposes and steps, until Stop.
+    void Animate();
+
     struct State;
     State* state_;
 };

@@ -1,0 +1,142 @@
+// The GIF player's timing: a generated 200-frame animated GIF (320 x 240, each frame a moving
+// block over the whole screen, delays of 5 to 12 hundredths) is played by CPictureEx with an
+// offscreen target window. Prints, as JSON lines, how long each frame stayed on the canvas
+// against the time its delay asks for (the largest and the mean difference, in ms and in per
+// cent), the time of one full cycle against the sum of the delays, and the same for the
+// repaints of the target window.
+//
+// usage: gif_play_bench [CYCLES]   (default 1; run with QT_QPA_PLATFORM=offscreen or on an X
+// server)
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "picture/gifanimation.h"
+#include "picture/gifframes.h"
+#include "ui/preview/pictureex.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFrames = 200;
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+int DelayOf(int frame) {
+    return 5 + frame % 8;
+}
+
+std::vector<uint8_t> MakeGif() {
+    std::vector<snap::test::AnimFrame> frames;
+    for (int i = 0; i < kFrames; ++i) {
+        snap::test::AnimFrame f;
+        f.width = kWidth;
+        f.height = kHeight;
+        f.delay = DelayOf(i);
+        f.indices.assign(size_t(kWidth) * kHeight, uint8_t(i % 4));
+        for (int y = 60; y < 180; ++y)
+            for (int x = 0; x < 80; ++x) f.indices[size_t(y) * kWidth + (x + i) % kWidth] = 4;
+        frames.push_back(std::move(f));
+    }
+    return snap::test::WriteAnimatedGif(kWidth, kHeight, frames);
+}
+
+class Target : public QWidget {
+public:
+    explicit Target(snap::CPictureEx& player) : player_(player) { resize(kWidth, kHeight); }
+    std::vector<Clock::time_point> paints;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        player_.PaintCanvas(painter, rect());
+        paints.push_back(Clock::now());
+    }
+
+private:
+    snap::CPictureEx& player_;
+};
+
+// Compares the gaps between time stamps with the show times of the frames shown in them.
+void Report(const char* what, const std::vector<Clock::time_point>& stamps, size_t frames) {
+    double largestMs = 0, largestPercent = 0, sumMs = 0;
+    size_t gaps = 0;
+    for (size_t i = 1; i < stamps.size() && i <= frames; ++i) {
+        const double shown =
+            std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count();
+        const int asked = snap::GifFrameShowMs(DelayOf(int((i - 1) % kFrames)));
+        const double off = std::abs(shown - asked);
+        largestMs = std::max(largestMs, off);
+        largestPercent = std::max(largestPercent, 100.0 * off / asked);
+        sumMs += off;
+        ++gaps;
+    }
+    double asked = 0;
+    for (size_t i = 0; i < gaps; ++i) asked += snap::GifFrameShowMs(DelayOf(int(i % kFrames)));
+    const double total =
+        gaps ? std::chrono::duration<double, std::milli>(stamps[gaps] - stamps[0]).count() : 0;
+    std::printf(
+        "{\"what\":\"%s\",\"frames\":%zu,\"largest_off_ms\":%.2f,\"largest_off_percent\":%.1f,"
+        "\"mean_off_ms\":%.2f,\"total_ms\":%.1f,\"asked_total_ms\":%.1f,\"total_off_percent\":"
+        "%.2f}\n",
+        what, gaps, largestMs, largestPercent, gaps ? sumMs / double(gaps) : 0.0, total, asked,
+        asked > 0 ? 100.0 * (total - asked) / asked : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int cycles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    QApplication app(argc, argv);
+    const std::vector<uint8_t> gif = MakeGif();
+    std::printf("{\"gif_bytes\":%zu}\n", gif.size());
+
+    snap::CPictureEx player;
+    Target target(player);
+    target.show();
+    player.SetTarget(&target);
+    QElapsedTimer loading;
+    loading.start();
+    if (!player.LoadData(gif) || !player.animated()) {
+        std::fputs("the player did not take the GIF\n", stderr);
+        return 1;
+    }
+    std::printf("{\"load_ms\":%lld}\n", static_cast<long long>(loading.elapsed()));
+
+    std::mutex lock;
+    std::vector<Clock::time_point> drawn;
+    QObject::connect(
+        &player, &snap::CPictureEx::FrameDrawn, &player,
+        [&] {
+            std::lock_guard guard(lock);
+            drawn.push_back(Clock::now());
+        },
+        Qt::DirectConnection);
+    const size_t frames = size_t(kFrames) * size_t(cycles);
+    player.Draw();
+    while (true) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        std::lock_guard guard(lock);
+        if (drawn.size() > frames) break;
+    }
+    player.Stop();
+    QApplication::processEvents();
+    Report("frames drawn", drawn, frames);
+    // Repaints can merge when the window thread falls behind; they are compared only while
+    // there is one a frame.
+    if (target.paints.size() > frames)
+        Report("target repaints", target.paints, frames);
+    else
+        std::printf("{\"target_repaints\":%zu}\n", target.paints.size());
+    return 0;
+}
