@@ -69,28 +69,36 @@ private:
 
 // Compares the gaps between time stamps with the show times of the frames shown in them.
 void Report(const char* what, const std::vector<Clock::time_point>& stamps, size_t frames) {
-    double largestMs = 0, largestPercent = 0, sumMs = 0;
-    size_t gaps = 0;
+    std::vector<double> offPercent;
+    double largestMs = 0, sumMs = 0, asked = 0;
     for (size_t i = 1; i < stamps.size() && i <= frames; ++i) {
         const double shown =
             std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count();
-        const int asked = snap::GifFrameShowMs(DelayOf(int((i - 1) % kFrames)));
-        const double off = std::abs(shown - asked);
+        const int ask = snap::GifFrameShowMs(DelayOf(int((i - 1) % kFrames)));
+        const double off = std::abs(shown - ask);
         largestMs = std::max(largestMs, off);
-        largestPercent = std::max(largestPercent, 100.0 * off / asked);
         sumMs += off;
-        ++gaps;
+        asked += ask;
+        offPercent.push_back(100.0 * off / ask);
     }
-    double asked = 0;
-    for (size_t i = 0; i < gaps; ++i) asked += snap::GifFrameShowMs(DelayOf(int(i % kFrames)));
+    if (offPercent.empty()) return;
+    const size_t gaps = offPercent.size();
+    std::sort(offPercent.begin(), offPercent.end());
+    auto percentile = [&](double p) {
+        return offPercent[std::min(gaps - 1, size_t(p / 100.0 * double(gaps)))];
+    };
     const double total =
-        gaps ? std::chrono::duration<double, std::milli>(stamps[gaps] - stamps[0]).count() : 0;
+        std::chrono::duration<double, std::milli>(stamps[gaps] - stamps[0]).count();
     std::printf(
-        "{\"what\":\"%s\",\"frames\":%zu,\"largest_off_ms\":%.2f,\"largest_off_percent\":%.1f,"
-        "\"mean_off_ms\":%.2f,\"total_ms\":%.1f,\"asked_total_ms\":%.1f,\"total_off_percent\":"
-        "%.2f}\n",
-        what, gaps, largestMs, largestPercent, gaps ? sumMs / double(gaps) : 0.0, total, asked,
-        asked > 0 ? 100.0 * (total - asked) / asked : 0.0);
+        "{\"what\":\"%s\",\"frames\":%zu,\"mean_off_ms\":%.2f,\"largest_off_ms\":%.2f,"
+        "\"off_percent_p50\":%.1f,\"off_percent_p95\":%.1f,\"off_percent_max\":%.1f,"
+        "\"frames_within_10_percent\":%zu,\"total_ms\":%.1f,\"asked_total_ms\":%.1f,"
+        "\"total_off_percent\":%.2f}\n",
+        what, gaps, sumMs / double(gaps), largestMs, percentile(50), percentile(95),
+        offPercent.back(),
+        size_t(std::count_if(offPercent.begin(), offPercent.end(),
+                             [](double p) { return p <= 10.0; })),
+        total, asked, 100.0 * (total - asked) / asked);
 }
 
 }  // namespace
