@@ -18,6 +18,9 @@
 namespace snap {
 namespace {
 
+// Files beyond this size are not read: the frames they could hold are capped far below it.
+constexpr qint64 kMaxFileBytes = qint64{256} << 20;
+
 uint32_t RgbOf(const QColor& colour) {
     return uint32_t(colour.red()) << 16 | uint32_t(colour.green()) << 8 | uint32_t(colour.blue());
 }
@@ -72,7 +75,7 @@ QWidget* CPictureEx::target() const {
 
 bool CPictureEx::Load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) {
         Unload();
         return false;
     }

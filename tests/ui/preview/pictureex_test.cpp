@@ -179,6 +179,16 @@ private slots:
         QCOMPARE(player.GetSize(), QSize(0, 0));
         QVERIFY(player.CanvasCopy().isNull());
         QVERIFY(!player.Load(QStringLiteral("/nonexistent/picture.gif")));
+        // A file far beyond any GIF the player would take is not read at all (sparse here).
+        QTemporaryDir folder;
+        QFile huge(folder.filePath(QStringLiteral("huge.gif")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        const std::vector<uint8_t> gif =
+            test::WriteAnimatedGif(2, 2, {Full(2, 2, 1, 5), Full(2, 2, 2, 5)});
+        huge.write(reinterpret_cast<const char*>(gif.data()), qint64(gif.size()));
+        QVERIFY(huge.resize(qint64{300} << 20));
+        huge.close();
+        QVERIFY(!player.Load(huge.fileName()));
         player.Draw();  // nothing loaded: nothing drawn, no thread
         QVERIFY(player.CanvasCopy().isNull());
     }
