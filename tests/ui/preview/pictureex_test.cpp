@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "picture/gifanimation.h"
+#include "picture/gifframes.h"
 #include "picture/jpegcodec.h"
 
 namespace snap {
@@ -141,6 +142,22 @@ private slots:
         QCOMPARE(recorder.count(), size_t{1});  // drawn at once, on this thread
         QCOMPARE(player.CanvasCopy().pixel(2, 0) & 0xFFFFFF, kBlue);
         QTest::qWait(300);  // no thread goes on drawing
+        QCOMPARE(recorder.count(), size_t{1});
+    }
+
+    // Two frames of which only the first decodes: that one is drawn once, like a still picture.
+    void OneDecodableFrameIsDrawnOnce() {
+        std::vector<uint8_t> gif =
+            test::WriteAnimatedGif(2, 1, {Full(2, 1, 1, 5), Full(2, 1, 2, 5)});
+        const GifFrameSpan second = ReadGifLayout(gif, 10)->frames.at(1);
+        gif[second.begin + 8 + 10] = 12;  // an LZW code size beyond what GIF allows
+        CPictureEx player;
+        FrameRecorder recorder(player);
+        QVERIFY(player.LoadData(Bytes(gif)));
+        QVERIFY(!player.animated());
+        player.Draw();
+        QCOMPARE(recorder.corners(), (std::vector<uint32_t>{kRed}));
+        QTest::qWait(300);
         QCOMPARE(recorder.count(), size_t{1});
     }
 
