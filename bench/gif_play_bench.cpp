@@ -131,12 +131,15 @@ int main(int argc, char** argv) {
         },
         Qt::DirectConnection);
     const size_t frames = size_t(kFrames) * size_t(cycles);
+    QObject::connect(
+        &player, &snap::CPictureEx::FrameDrawn, &app,
+        [&] {
+            std::lock_guard guard(lock);
+            if (drawn.size() > frames) QApplication::quit();
+        },
+        Qt::QueuedConnection);
     player.Draw();
-    while (true) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        std::lock_guard guard(lock);
-        if (drawn.size() > frames) break;
-    }
+    QApplication::exec();
     player.Stop();
     QApplication::processEvents();
     Report("frames drawn", drawn, frames);
