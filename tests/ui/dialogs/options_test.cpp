@@ -160,7 +160,7 @@ private slots:
     }
 
     void numberBoxesTakeDigitsOnly() {
-        OptionValues values;
+        OptionValues values{Unusual(), false};
         COptionsDialog dialog(values);
         dialog.show();
         auto* download = Open<CPropDownload>(dialog, Download);
@@ -208,6 +208,7 @@ private slots:
         const AppSettings before = values.settings;
         COptionsDialog dialog(values);
         dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         for (int i = 0; i < 4; ++i) dialog.ShowPage(i);  // every page takes part in OK
         QLineEdit* edit = NumberBox(dialog.page(page), box);
         QVERIFY2(edit, qPrintable(box));

@@ -252,7 +252,8 @@ private slots:
             }
         });
         watch.start();
-        QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                box.mapToGlobal(QPoint(0, 0)));
         QApplication::sendEvent(&box, &byKey);
         QCOMPARE(shownAt, box.mapToGlobal(QPoint(5, 5)));
         QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(20, 20),
