@@ -231,8 +231,8 @@ CPropBrowser::CPropBrowser(OptionValues& values, QWidget* parent)
     saveThumbnails->setChecked(s.saveThumbnails != 0);
     QGridLayout* browserGrid = GroupGrid(browser);
     AddRow(browserGrid, QStringLiteral("Thumbnails per page(1~500):"), picturesPerPage);
-    browserGrid->addWidget(autoSelect, 1, 0, 1, 4);
-    browserGrid->addWidget(saveThumbnails, 2, 0, 1, 4);
+    browserGrid->addWidget(autoSelect, browserGrid->rowCount(), 0, 1, 4);
+    browserGrid->addWidget(saveThumbnails, browserGrid->rowCount(), 0, 1, 4);
 
     QGroupBox* viewer = NewGroup(QStringLiteral("Viewer"), this);
     fitPicture = new QRadioButton(QStringLiteral("Fit Picture"), viewer);

@@ -17,6 +17,8 @@ COptionsDialog::COptionsDialog(OptionValues& values, QWidget* parent) : CSetting
             [this, &values] { return new CPropBrowser(values, this); });
     AddPage(QStringLiteral("Slide Show"), {},
             [this, &values] { return new CPropSlideShow(values, this); });
+    // Room for the tallest page, so that the frame keeps its size from page to page.
+    resize(660, 430);
 }
 
 bool RunOptionsDialog(CAppSession& session, QWidget* parent) {
