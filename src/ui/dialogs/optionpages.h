@@ -24,6 +24,8 @@ struct OptionValues {
 // The pages of the options dialog. Each shows its values when it is made and, on the dialog's
 // OK, checks its number boxes in order and writes every value back; a page that was never
 // made leaves its values as they were.
+//
+// Threads: the user-interface thread.
 class COptionPage : public CSettingsPage {
     Q_OBJECT
 public:

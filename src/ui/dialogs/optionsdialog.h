@@ -9,6 +9,8 @@ class CAppSession;
 // "System options": the page frame with the pages "General", "Download", "Browser&Viewer" and
 // "Slide Show" over values. OK writes every page that was made back into values (after its
 // range checks); pages never made leave theirs as they were.
+//
+// Threads: the user-interface thread.
 class COptionsDialog : public CSettingsDialog {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "ui/commands.h"
 #include "ui/commandstate.h"
 
+class QMenu;
 class QMimeData;
 
 namespace snap {
