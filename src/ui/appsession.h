@@ -64,8 +64,10 @@ public:
     [[nodiscard]] std::optional<int32_t> optionFormProfileId() const { return optionFormProfile_; }
     void SetOptionFormProfileId(std::optional<int32_t> id) { optionFormProfile_ = id; }
 
-    // The address waiting in the drop box for the next new task; empty when there is none.
-    QString dropBoxAddress;
+    // The text dropped on the drop box and not yet taken by the new-task wizard, which offers
+    // it as the starting address and empties it when it closes; empty when none waits. The
+    // drop box refuses a drop while it is set.
+    QString droppedUrl;
 
 signals:
     void ProjectReplaced();

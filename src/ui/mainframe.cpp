@@ -25,7 +25,9 @@
 #include "ui/browser/thumbview.h"
 #include "ui/commandactions.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/optionsdialog.h"
 #include "ui/dialogs/setpassworddialog.h"
+#include "ui/dropbox/dragdialog.h"
 #include "ui/emptypage.h"
 #include "ui/helppages.h"
 #include "ui/monitor/monitorview.h"
@@ -55,6 +57,7 @@ CMainFrame::CMainFrame(CAppSession& session, QWidget* parent)
     BuildToolBar();
     BuildStatusBar();
     Connect();
+    BuildDropBox();
     session_.commands().storeForms = [this] {
         siteOption_->StoreForm();
         if (profileView_) profileView_->StoreForm();
@@ -332,7 +335,7 @@ CommandState CMainFrame::commandState() const {
     state.statusBarShown = !statusBar()->isHidden();
     state.projectWindowShown = !projectDock_->isHidden();
     state.previewWindowShown = !previewDock_->isHidden();
-    state.dropBoxShown = false;  // no drop box in this version
+    state.dropBoxShown = dropBox_ && dropBox_->isVisible();
     state.detailMode = activePictureView()->detailMode();
     state.sortKey = activePictureView()->sortKey();
     return state;
@@ -607,6 +610,12 @@ void CMainFrame::Execute(Command command) {
         case Command::TogglePreviewWindow:
             previewDock_->setVisible(previewDock_->isHidden());
             break;
+        case Command::ToggleDropBox:
+            dropBox_->setVisible(dropBox_->isHidden());
+            break;
+        case Command::Options:
+            ShowOptions();
+            break;
         case Command::HelpContents:
         case Command::HelpIndex:
         case Command::HelpSearch:
@@ -632,9 +641,8 @@ void CMainFrame::Execute(Command command) {
             MovePaneFocus(-1);
             break;
         default:
-            // The picture views, the preview, the full-screen view, the database maintenance, the
-            // Options dialog and the drop box receive the other commands; this version has none
-            // of them yet.
+            // The picture views, the preview, the full-screen view and the database maintenance
+            // receive the other commands; this version has none of them yet.
             break;
     }
     UpdateCommands();
@@ -657,6 +665,34 @@ void CMainFrame::SaveLayout() {
     (void)session_.store().Sync();
 }
 
+void CMainFrame::BuildDropBox() {
+    dropBox_ = std::make_unique<CDragDialog>(session_, this);
+    dropBox_->commandState = [this] { return commandState(); };
+    connect(dropBox_.get(), &CDragDialog::CommandRequested, this, [this](Command command) {
+        Execute(command);
+        // A drop that New Task could not take (the command unavailable) must not keep every
+        // later drop out.
+        if (command == Command::NewTask) session_.droppedUrl.clear();
+    });
+    const DropBoxSettings placement = LoadDropBoxSettings(session_.store());
+    dropBox_->move(placement.left, placement.top);
+    if (placement.visible != 0) dropBox_->show();
+}
+
+void CMainFrame::StoreDropBox() {
+    // Written out with the layout, right after.
+    DropBoxSettings placement;
+    placement.visible = dropBox_->isVisible() ? 1 : 0;
+    placement.left = dropBox_->x();
+    placement.top = dropBox_->y();
+    (void)SaveDropBoxSettings(placement, session_.store());
+    dropBox_->hide();
+}
+
+void CMainFrame::ShowOptions() {
+    (void)RunOptionsDialog(session_, this);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (session_.crawlRunning()) {
         session_.dialogs().ShowMessage(kStillDownloadingText);
@@ -667,6 +703,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         picturesView_->SaveSettings();
         searchView_->SaveSettings();
         session_.commands().CloseProject();
+        StoreDropBox();
         SaveLayout();
         closed_ = true;
     }

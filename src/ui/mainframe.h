@@ -18,6 +18,7 @@ class QToolBar;
 namespace snap {
 
 class CCommandActions;
+class CDragDialog;
 class CDockingWnd;
 class CMonitorView;
 class CPictureCommands;
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] CSearchView* searchView() const { return searchView_; }
     // Replaces the file and folder dialogs of the picture commands (the tests script them).
     void SetPictureFileDialogs(PictureFileDialogs& dialogs);
+    // The drop box beside the window.
+    [[nodiscard]] CDragDialog* dropBox() const { return dropBox_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +108,12 @@ private:
     // The picture search; its results show in the Search tab over all tasks.
     void SearchPictures();
     void SaveLayout();
+    // The drop box at its saved place, shown unless it was hidden at the last exit.
+    void BuildDropBox();
+    // Keeps the drop box's place and whether it shows, and hides it.
+    void StoreDropBox();
+    // The Options dialog; on OK the settings are copied back and saved.
+    void ShowOptions();
 
     CAppSession& session_;
     CCommandActions* actions_;
@@ -126,6 +135,8 @@ private:
     CThumbView* reportingView_ = nullptr;
     std::unique_ptr<PictureFileDialogs> qtFileDialogs_;
     std::unique_ptr<CPictureCommands> pictureCommands_;
+    // No parent: a window of its own, destroyed with the main window.
+    std::unique_ptr<CDragDialog> dropBox_;
     bool closed_ = false;
 };
 

@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 #include <memory>
@@ -23,13 +25,18 @@
 #include "ui/appsession.h"
 #include "ui/commandtexts.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/optionsdialog.h"
 #include "ui/dialogs/passworddialog.h"
 #include "ui/dialogs/setpassworddialog.h"
+#include "ui/dialogs/updownbox.h"
+#include "ui/dropbox/dragdialog.h"
 #include "ui/helppages.h"
 #include "ui/mainframe.h"
 #include "ui/monitor/monitorview.h"
 #include "ui/project/dockingwnd.h"
 #include "ui/project/profileview.h"
+#include "ui/project/taskwizard.h"
+#include "ui/project/wizardpages.h"
 
 using snap::CAppSession;
 using snap::CMainFrame;
@@ -57,6 +64,32 @@ QList<QAction*> MenuActions(const QList<QAction*>& actions) {
         if (action->menu()) all << MenuActions(action->menu()->actions());
     }
     return all;
+}
+
+// Hands every modal dialog shown while it lives to act, which must close it.
+class CModalWatch {
+public:
+    explicit CModalWatch(std::function<void(QDialog*)> act) {
+        QObject::connect(&timer_, &QTimer::timeout, [act = std::move(act)] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal && modal->isVisible()) act(modal);
+        });
+        timer_.start(5);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// Drops data on the drop box as a drag from another program would.
+bool DropOn(snap::CDragDialog& box, const QMimeData& data) {
+    const QPoint at(box.width() / 2, box.height() / 2);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &enter);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &drop);
+    return drop.isAccepted();
 }
 
 QStringList RecentEntries(CMainFrame& frame) {
@@ -365,6 +398,90 @@ private slots:
             QVERIFY2(!snap::WriteHelpPage(QString::fromLatin1(page)).isEmpty(), page);
         }
         QVERIFY(snap::WriteHelpPage(QStringLiteral("nosuchpage.htm")).isEmpty());
+    }
+
+    void theDropBoxKeepsItsPlaceAndVisibility() {
+        {
+            auto run = Start();
+            snap::CDragDialog* box = run->frame.dropBox();
+            QCOMPARE(box->pos(), QPoint(340, 284));
+            QVERIFY(box->isVisible());
+            QVERIFY(run->frame.action(Command::ToggleDropBox)->isChecked());
+            box->move(610, 420);
+            run->frame.Execute(Command::ToggleDropBox);
+            QVERIFY(box->isHidden());
+            QVERIFY(!run->frame.action(Command::ToggleDropBox)->isChecked());
+            QVERIFY(run->frame.close());
+        }
+        QCOMPARE(store_.GetText("DragWindow", "Left"), std::string("610"));
+        QCOMPARE(store_.GetText("DragWindow", "Top"), std::string("420"));
+        QCOMPARE(store_.GetText("DragWindow", "Visible"), std::string("0"));
+        auto run = Start();
+        snap::CDragDialog* box = run->frame.dropBox();
+        QCOMPARE(box->pos(), QPoint(610, 420));
+        QVERIFY(box->isHidden());
+        run->frame.Execute(Command::ToggleDropBox);
+        QVERIFY(box->isVisible());
+        QVERIFY(run->frame.close());
+        QVERIFY(box->isHidden());  // it goes with the main window
+        QCOMPARE(store_.GetText("DragWindow", "Visible"), std::string("1"));
+    }
+
+    void optionsOpenOnlyWithoutACrawlAndSaveOnOk() {
+        auto run = Start();
+        QStringList opened;
+        CModalWatch watch([&](QDialog* modal) {
+            opened << modal->windowTitle();
+            auto* options = qobject_cast<snap::COptionsDialog*>(modal);
+            if (!options) return modal->reject();
+            options->ShowPage(1);
+            options->page(1)->findChild<snap::CUpDownBox*>()->edit->setText(QStringLiteral("0"));
+            options->accept();
+        });
+        run->session.SetCrawlRunning(true);
+        run->frame.Execute(Command::Options);
+        QVERIFY(opened.isEmpty());
+        run->session.SetCrawlRunning(false);
+        run->frame.Execute(Command::Options);
+        QCOMPARE(opened, QStringList{QStringLiteral("System options")});
+        QCOMPARE(run->session.settings().threads, 0);
+        QCOMPARE(store_.GetText("DOWNLOAD", "THREAD"), std::string("0"));
+    }
+
+    void aDroppedAddressBecomesTheNewTasksStartingAddress() {
+        const std::string path = MakeProject("Cats.SGP");
+        auto run = Start();
+        run->frame.OpenAtStart(path);
+        run->frame.show();
+        const QString text = QStringLiteral(" http://dropped.test/a b\nline two ");
+        QString offered;
+        CModalWatch watch([&](QDialog* modal) {
+            auto* wizard = qobject_cast<snap::CDlgTaskWizard*>(modal);
+            if (!wizard) return modal->reject();
+            offered = qobject_cast<snap::CWzd_1*>(wizard->page(0))->startUrl->text();
+            wizard->accept();
+        });
+        QMimeData data;
+        data.setText(text);
+        QVERIFY(DropOn(*run->frame.dropBox(), data));
+        QTRY_COMPARE(run->session.project().records().size(), size_t{3});
+        QCOMPARE(offered, text);
+        QCOMPARE(snap::GetText(run->session.project().records().back().startUrl),
+                 text.toStdString());
+        QVERIFY(run->session.droppedUrl.isEmpty());
+    }
+
+    void aDropThatNewTaskCannotTakeDoesNotBlockTheNext() {
+        auto run = Start();
+        run->frame.show();
+        auto* window = run->frame.findChild<snap::CDockingWnd*>();
+        window->tabs()->setCurrentIndex(1);  // the Profiles tab: no New Task
+        QVERIFY(!run->frame.action(Command::NewTask)->isEnabled());
+        QMimeData data;
+        data.setText(QStringLiteral("http://first.test/"));
+        QVERIFY(DropOn(*run->frame.dropBox(), data));
+        QTRY_VERIFY(run->session.droppedUrl.isEmpty());
+        QVERIFY(DropOn(*run->frame.dropBox(), data));
     }
 
     void theAboutBoxClosesOnAClick() {

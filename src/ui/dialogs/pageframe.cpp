@@ -43,6 +43,7 @@ bool CSettingsPage::TakeInteger(QLineEdit* box, int64_t low, int64_t high, int64
         return true;
     }
     QMessageBox::warning(window(), QApplication::applicationName(), RangeMessage(low, high));
+    refusedBox_ = box;
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return false;
@@ -121,8 +122,8 @@ void CSettingsDialog::accept() {
         CSettingsPage* page = entries_[i].page;
         if (!page) continue;
         if (!page->TakeValues()) {
-            // The refusing page comes to the front with the focus still in the failing box.
-            QWidget* focus = QApplication::focusWidget();
+            // The refusing page comes to the front with the focus in the failing box.
+            QWidget* focus = page->refusedBox() ? page->refusedBox() : QApplication::focusWidget();
             ShowPage(static_cast<int>(i));
             if (focus && page->isAncestorOf(focus)) focus->setFocus(Qt::OtherFocusReason);
             return;

@@ -26,10 +26,17 @@ public:
     // check: the user has been told and the focus is in that box.
     virtual bool TakeValues() { return true; }
 
+    // The box whose value was refused last, for the frame to put the focus back in once the
+    // page shows (a hidden box cannot take the focus); null when none was.
+    [[nodiscard]] QWidget* refusedBox() const { return refusedBox_; }
+
 protected:
     // The integer in box, checked against low..high. Out of range (or no integer), the user is
     // told "Please enter an integer between low and high." and the focus goes to the box.
     [[nodiscard]] bool TakeInteger(QLineEdit* box, int64_t low, int64_t high, int64_t& value);
+
+private:
+    QWidget* refusedBox_ = nullptr;
 };
 
 // "Please enter an integer between %1 and %2." with the bounds put in.

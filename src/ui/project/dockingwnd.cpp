@@ -168,14 +168,14 @@ void CDockingWnd::NewTask() {
     TaskRecord record = NewTaskRecord(project.records().front(), project.idCounter);
     const std::optional<std::string> clipboard = ClipboardText();
     const std::string address =
-        NewTaskStartAddress(GetText(record.startUrl), session_.dropBoxAddress.toStdString(),
+        NewTaskStartAddress(GetText(record.startUrl), session_.droppedUrl.toStdString(),
                             clipboard ? std::optional<std::string_view>(*clipboard) : std::nullopt);
     SetRecordText(record.startUrl, QString::fromStdString(address));
 
     CDlgTaskWizard wizard(record, session_.profiles(), RecordText(record.startUrl), this);
     connect(&wizard, &CSettingsDialog::HelpRequested, &session_, &CAppSession::RequestHelp);
     const int result = wizard.exec();
-    session_.dropBoxAddress.clear();
+    session_.droppedUrl.clear();
     if (result != QDialog::Accepted) return;
 
     record.disabled = 0;

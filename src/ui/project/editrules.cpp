@@ -25,9 +25,9 @@ int32_t LevelsOfChoice(LevelsChoice choice, std::string_view countDigits) {
     return static_cast<int32_t>(NumberOfDigits(countDigits, std::numeric_limits<int32_t>::max()));
 }
 
-std::string NewTaskStartAddress(std::string_view recordAddress, std::string_view dropBoxAddress,
+std::string NewTaskStartAddress(std::string_view recordAddress, std::string_view droppedUrl,
                                 std::optional<std::string_view> clipboardText) {
-    if (!dropBoxAddress.empty()) return std::string(dropBoxAddress);
+    if (!droppedUrl.empty()) return std::string(droppedUrl);
     if (clipboardText) {
         const std::string_view text = *clipboardText;
         const size_t start = text.find_first_not_of(" \t\r\n");

@@ -25,7 +25,7 @@ enum class LevelsChoice { ThisPageOnly, ThisPageAnd, AllLevels };
 // clipboard's text when it starts with "http" once leading blanks are skipped (any case; the
 // text is taken as it is, blanks included), else the record's own address.
 [[nodiscard]] std::string NewTaskStartAddress(std::string_view recordAddress,
-                                              std::string_view dropBoxAddress,
+                                              std::string_view droppedUrl,
                                               std::optional<std::string_view> clipboardText);
 
 // Profile file sizes are stored in bytes and edited in whole kilobytes.

@@ -261,7 +261,7 @@ private slots:
         CSessionFixture fixture;
         fixture.session.NotifyProjectReplaced();
         CWindows windows(fixture);
-        fixture.session.dropBoxAddress = QStringLiteral("http://dropped.test/");
+        fixture.session.droppedUrl = QStringLiteral("http://dropped.test/");
         QString offered;
         WhenModalShown([&](QWidget* modal) {
             auto* wizard = qobject_cast<CDlgTaskWizard*>(modal);
@@ -270,7 +270,7 @@ private slots:
         });
         windows.dock.NewTask();
         QCOMPARE(offered, QStringLiteral("http://dropped.test/"));
-        QVERIFY(fixture.session.dropBoxAddress.isEmpty());
+        QVERIFY(fixture.session.droppedUrl.isEmpty());
         QCOMPARE(fixture.session.project().records().size(), size_t{1});
         QCOMPARE(windows.tree().taskItems().size(), 0);
     }
