@@ -83,7 +83,6 @@ void CFullScreen::Open() {
     }
     isFull_ = true;
     showFullScreen();
-    raise();
     activateWindow();
     PrepareCanvas();
 }

@@ -54,6 +54,8 @@ public:
     [[nodiscard]] CThumbView* currentView() const { return currentView_; }
     [[nodiscard]] bool stillShown() const { return stillShown_; }
     [[nodiscard]] bool gifShown() const { return gifShown_; }
+    // The file of the current picture is being decoded.
+    [[nodiscard]] bool decoding() const { return decoder_->busy(); }
     [[nodiscard]] const std::shared_ptr<const CBitmap32>& fullBitmap() const { return full_; }
     [[nodiscard]] const QImage& displayImage() const { return display_; }
     [[nodiscard]] CFullScreen* fullScreen() const { return fullScreen_; }

@@ -23,6 +23,7 @@ uint64_t CPreviewDecoder::Start(const QString& path, QSize area) {
     Cancel();
     stop_ = std::make_shared<std::atomic<bool>>(false);
     const uint64_t generation = ++generation_;
+    busy_ = true;
     pool_.start([this, path, area, generation, stop = stop_] {
         Result result = Decode(path, area, stop.get());
         if (stop->load()) return;
@@ -31,7 +32,9 @@ uint64_t CPreviewDecoder::Start(const QString& path, QSize area) {
         QMetaObject::invokeMethod(
             this,
             [this, result = std::move(result)] {
-                if (result.generation == generation_) emit Finished(result);
+                if (result.generation != generation_) return;
+                busy_ = false;
+                emit Finished(result);
             },
             Qt::QueuedConnection);
     });
@@ -42,6 +45,7 @@ void CPreviewDecoder::Cancel() {
     if (stop_) stop_->store(true);
     stop_.reset();
     ++generation_;
+    busy_ = false;
 }
 
 CPreviewDecoder::Result CPreviewDecoder::Decode(const QString& path, QSize area,

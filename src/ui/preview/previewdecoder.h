@@ -39,6 +39,8 @@ public:
     // Stops the running job; no result comes for it.
     void Cancel();
     [[nodiscard]] uint64_t generation() const { return generation_; }
+    // A request was started and its result has not been delivered yet.
+    [[nodiscard]] bool busy() const { return busy_; }
 
     // Decodes and fits at once, on the calling thread (also the pool's work).
     [[nodiscard]] static Result Decode(const QString& path, QSize area,
@@ -54,6 +56,7 @@ signals:
 private:
     QThreadPool pool_;
     uint64_t generation_ = 0;
+    bool busy_ = false;
     std::shared_ptr<std::atomic<bool>> stop_;
 };
 
