@@ -1,6 +1,7 @@
 // The preview on a 4000 x 3000 JPEG and the slide show over 1,000 pictures, as a timed GUI
 // scenario. Prints, as JSON lines: the time until the stored thumbnail is drawn stretched
-// (quick preview), the time until the decoded picture is fitted and swapped in, the longest
+// (quick preview), the time until the fitted picture is swapped in and until the picture is
+// decoded at its own size (which the full-screen window needs), the longest
 // gap of a 10 ms timer on the window thread meanwhile, the time vipsthumbnail needs for the
 // same size when it is installed (one process per picture, writing a JPEG), and the resident
 // memory while the full-screen window steps through 1,000 pictures.
@@ -200,17 +201,19 @@ int main(int argc, char** argv) {
     RunEventsFor(300);
     CStallMeter meter;
 
-    std::vector<qint64> quick, fitted, stalls;
+    std::vector<qint64> quick, fitted, full, stalls;
+    QElapsedTimer clock;
+    QObject::connect(&preview, &snap::CPreviewBar::FittedPictureShown, &preview,
+                     [&] { fitted.push_back(clock.nsecsElapsed()); });
     for (int i = 0; i < runs; ++i) {
         preview.ShowPicture(nullptr, nullptr);
         RunEventsFor(50);
         meter.Reset();
-        QElapsedTimer clock;
         clock.start();
         preview.ShowPicture(&view, holder);
         quick.push_back(clock.nsecsElapsed());
         WaitUntilSettled(preview);
-        fitted.push_back(clock.nsecsElapsed());
+        full.push_back(clock.nsecsElapsed());
         RunEventsFor(20);
         stalls.push_back(meter.longest());
         if (!preview.stillShown() || preview.displayImage().width() != kAreaSide) std::abort();
@@ -218,8 +221,10 @@ int main(int argc, char** argv) {
     const double vips = VipsMilliseconds(QString::fromStdString(big), work.path(), runs);
     std::printf(
         "{\"picture\": \"4000x3000 JPEG\", \"area\": %d, \"runs\": %d, \"quickPreviewMs\": %.1f, "
-        "\"fittedPictureMs\": %.1f, \"longestStallMs\": %lld, \"vipsthumbnailMs\": %.1f}\n",
-        kAreaSide, runs, Milliseconds(Median(quick)), Milliseconds(Median(fitted)),
+        "\"fittedPictureMs\": %.1f, \"fullPictureMs\": %.1f, \"longestStallMs\": %lld, "
+        "\"vipsthumbnailMs\": %.1f}\n",
+        kAreaSide, runs, Milliseconds(Median(quick)),
+        fitted.empty() ? -1.0 : Milliseconds(Median(fitted)), Milliseconds(Median(full)),
         static_cast<long long>(*std::max_element(stalls.begin(), stalls.end())), vips);
     std::fflush(stdout);
 
@@ -232,7 +237,6 @@ int main(int argc, char** argv) {
     WaitUntilSettled(preview);
     preview.ToggleFullScreen(false);
     RunEventsFor(100);
-    QElapsedTimer clock;
     clock.start();
     meter.Reset();
     for (int step = 1; step <= kSlides; ++step) {

@@ -22,6 +22,7 @@ CPreviewBar::CPreviewBar(CAppSession& session, QWidget* parent)
     setObjectName(QStringLiteral("PreviewBar"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
+    connect(decoder_, &CPreviewDecoder::FittedEarly, this, &CPreviewBar::FittedEarly);
     connect(decoder_, &CPreviewDecoder::Finished, this, &CPreviewBar::Decoded);
 }
 
@@ -94,20 +95,28 @@ void CPreviewBar::ShowQuickPreview(const CThumbBmp& thumbnail) {
     repaint();  // at once, before the event loop gets to the decoded picture
 }
 
+void CPreviewBar::FittedEarly(const CPreviewDecoder::Result& result) {
+    if (gifShown_) return;
+    SetDisplay(result.fitted);
+    stillShown_ = !display_.isNull();
+    update();
+    emit FittedPictureShown();
+}
+
 void CPreviewBar::Decoded(const CPreviewDecoder::Result& result) {
     if (gifShown_) {
         if (result.ok) full_ = result.full;
         return;
     }
-    if (result.ok) {
+    stillShown_ = false;
+    if (result.ok && result.full) {
         full_ = result.full;
+        if (result.fitted) SetDisplay(result.fitted);
         // The area may have changed while the picture was decoded.
-        SetDisplay(result.fitted);
-        const QSize fittedSize = FittedSizeFor(*full_);
-        if (display_.size() != fittedSize) SetDisplay(CPreviewDecoder::Fit(full_, areaSize()));
+        if (display_.size() != FittedSizeFor(*full_)) {
+            SetDisplay(CPreviewDecoder::Fit(full_, areaSize()));
+        }
         stillShown_ = !display_.isNull();
-    } else {
-        stillShown_ = false;
     }
     if (stillShown_) {
         fullScreen_->SetPicture(full_);
@@ -151,7 +160,7 @@ void CPreviewBar::paintEvent(QPaintEvent*) {
 
 void CPreviewBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!stillShown_ || width() <= 0 || height() <= 0) return;
+    if (!stillShown_ || !full_ || width() <= 0 || height() <= 0) return;
     SetDisplay(CPreviewDecoder::Fit(full_, areaSize()));
     stillShown_ = !display_.isNull();
 }

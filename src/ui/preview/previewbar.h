@@ -64,6 +64,9 @@ public:
 signals:
     // The picture could not be decoded: its status text is to be emptied.
     void PictureUndecodable();
+    // The fitted picture of a reduced decode replaced the quick preview; the picture at its
+    // own size is still being decoded.
+    void FittedPictureShown();
     // The decoded picture (or its failure) replaced the quick preview.
     void FullPictureSettled(bool ok);
 
@@ -76,6 +79,7 @@ private:
     void LeaveShownPicture(CThumbView* view);
     bool ShowAnimation();
     void ShowQuickPreview(const CThumbBmp& thumbnail);
+    void FittedEarly(const CPreviewDecoder::Result& result);
     void Decoded(const CPreviewDecoder::Result& result);
     void SetDisplay(std::shared_ptr<const CBitmap32> bitmap);
     [[nodiscard]] QSize FittedSizeFor(const CBitmap32& picture) const;

@@ -143,6 +143,7 @@ private slots:
         CBrowserFixture fixture;
         AddPictureFile(fixture, "big.jpg", 1600, 1200, kRed);
         Alone alone(fixture);
+        QSignalSpy early(&alone.preview, &CPreviewBar::FittedPictureShown);
         QSignalSpy settled(&alone.preview, &CPreviewBar::FullPictureSettled);
         alone.preview.ShowPicture(&alone.view, StoredThumbnail(1600, 1200));
         // Before the event loop runs: the thumbnail stretched to the final size, 50 pixels
@@ -150,6 +151,11 @@ private slots:
         QVERIFY(alone.preview.stillShown());
         QCOMPARE(alone.preview.displayImage().size(), QSize(400, 300));
         QVERIFY(Near(alone.preview.displayImage().pixel(200, 150), qRgb(128, 128, 128)));
+        // A JPEG is fitted from a reduced decode first, then decoded at its own size.
+        QVERIFY(early.wait());
+        QCOMPARE(alone.preview.displayImage().size(), QSize(400, 300));
+        QVERIFY(Near(alone.preview.displayImage().pixel(200, 150), kRed));
+        QCOMPARE(settled.count(), 0);
         QVERIFY(settled.wait());
         QCOMPARE(settled.takeFirst().at(0).toBool(), true);
         QCOMPARE(alone.preview.fullBitmap()->width(), 1600);
