@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,27 +52,45 @@ public:
     bool AskQuestion(std::string_view) override { return false; }
 };
 
-// The longest gap between ticks of a 10 ms timer on the window thread since the last Reset.
+// The CPU time of the calling thread in nanoseconds.
+qint64 ThreadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The longest gap between ticks of a 10 ms timer on the window thread since the last Reset,
+// and the most CPU time the window thread used between two ticks: on a busy machine the gap
+// also holds the time the thread waited for a processor, the CPU time only its own work.
 class CStallMeter : public QObject {
 public:
     CStallMeter() {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this,
-                [this] { longest_ = std::max(longest_, clock_.restart()); });
-        clock_.start();
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            longest_ = std::max(longest_, clock_.restart());
+            const qint64 cpu = ThreadCpuNanoseconds();
+            longestCpu_ = std::max(longestCpu_, cpu - lastCpu_);
+            lastCpu_ = cpu;
+        });
+        Reset();
         timer_.start();
     }
     void Reset() {
         clock_.restart();
+        lastCpu_ = ThreadCpuNanoseconds();
         longest_ = 0;
+        longestCpu_ = 0;
     }
     [[nodiscard]] qint64 longest() const { return longest_; }
+    [[nodiscard]] double longestCpuMs() const { return static_cast<double>(longestCpu_) / 1e6; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 longest_ = 0;
+    qint64 lastCpu_ = 0;
+    qint64 longestCpu_ = 0;
 };
 
 void RunEventsFor(int ms) {
@@ -202,6 +221,7 @@ int main(int argc, char** argv) {
     CStallMeter meter;
 
     std::vector<qint64> quick, fitted, full, stalls;
+    double stallCpuMs = 0;
     QElapsedTimer clock;
     QObject::connect(&preview, &snap::CPreviewBar::FittedPictureShown, &preview,
                      [&] { fitted.push_back(clock.nsecsElapsed()); });
@@ -216,16 +236,17 @@ int main(int argc, char** argv) {
         full.push_back(clock.nsecsElapsed());
         RunEventsFor(20);
         stalls.push_back(meter.longest());
+        stallCpuMs = std::max(stallCpuMs, meter.longestCpuMs());
         if (!preview.stillShown() || preview.displayImage().width() != kAreaSide) std::abort();
     }
     const double vips = VipsMilliseconds(QString::fromStdString(big), work.path(), runs);
     std::printf(
         "{\"picture\": \"4000x3000 JPEG\", \"area\": %d, \"runs\": %d, \"quickPreviewMs\": %.1f, "
         "\"fittedPictureMs\": %.1f, \"fullPictureMs\": %.1f, \"longestStallMs\": %lld, "
-        "\"vipsthumbnailMs\": %.1f}\n",
+        "\"longestWindowThreadCpuMs\": %.1f, \"vipsthumbnailMs\": %.1f}\n",
         kAreaSide, runs, Milliseconds(Median(quick)),
         fitted.empty() ? -1.0 : Milliseconds(Median(fitted)), Milliseconds(Median(full)),
-        static_cast<long long>(*std::max_element(stalls.begin(), stalls.end())), vips);
+        static_cast<long long>(*std::max_element(stalls.begin(), stalls.end())), stallCpuMs, vips);
     std::fflush(stdout);
 
     // The slide show's steps, each waited for, with the full-screen window open.
@@ -249,8 +270,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    std::printf("{\"slides\": %d, \"longestStallMs\": %lld}\n", kSlides,
-                static_cast<long long>(meter.longest()));
+    std::printf("{\"slides\": %d, \"longestStallMs\": %lld, \"longestWindowThreadCpuMs\": %.1f}\n",
+                kSlides, static_cast<long long>(meter.longest()), meter.longestCpuMs());
     preview.StopShowing();
     return 0;
 }
