@@ -124,6 +124,13 @@ struct Window {
         QSignalSpy settled(preview, &CPreviewBar::FullPictureSettled);
         return settled.wait() && settled.takeFirst().at(0).toBool();
     }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        const QPointF point(at);
+        QMouseEvent event(type, point, fullScreen->mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          button == Qt::NoButton ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(fullScreen, &event);
+    }
     void Key(int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(fullScreen, &press);
@@ -256,6 +263,18 @@ private slots:
         QVERIFY(window.fullScreen->layout().pan.pannableX);
         window.Key(Qt::Key_Right);
         QCOMPARE(window.fullScreen->layout().pan.originX, -32);
+        // Dragging pans as far as the picture goes, with the hand cursors.
+        QCOMPARE(window.fullScreen->cursor().shape(), Qt::OpenHandCursor);
+        window.Mouse(QEvent::MouseButtonPress, {500, 300}, Qt::LeftButton);
+        QCOMPARE(window.fullScreen->cursor().shape(), Qt::ClosedHandCursor);
+        window.Mouse(QEvent::MouseMove, {450, 290}, Qt::LeftButton);
+        QCOMPARE(window.fullScreen->layout().pan.originX, -82);
+        QCOMPARE(window.fullScreen->layout().pan.originY, -10);
+        window.Mouse(QEvent::MouseMove, {460, 5000}, Qt::LeftButton);  // outside: ends the drag
+        window.Mouse(QEvent::MouseMove, {300, 290}, Qt::LeftButton);
+        QCOMPARE(window.fullScreen->layout().pan.originX, -82);  // no longer dragging
+        QCOMPARE(window.fullScreen->cursor().shape(), Qt::OpenHandCursor);
+        window.Mouse(QEvent::MouseButtonRelease, {300, 290}, Qt::NoButton);
         window.Key(Qt::Key_PageUp);
         QCOMPARE(window.selected(), 0);
         QVERIFY(window.Decoded());
@@ -305,6 +324,18 @@ private slots:
         QCOMPARE(window.selected(), 1);
         QVERIFY(window.fullScreen->isFull());
         window.frame.Execute(Command::ClosePicture);
+        QVERIFY(!window.fullScreen->isFull());
+    }
+
+    void aDoubleClickOnThePreviewOpensAndOnTheFullScreenCloses() {
+        CBrowserFixture fixture;
+        AddPictureFile(fixture, "a.jpg", 300, 200, kBlue);
+        Window window(fixture);
+        QVERIFY(window.Decoded());
+        QTest::mouseDClick(window.preview, Qt::LeftButton);
+        QVERIFY(window.fullScreen->isFull());
+        QVERIFY(!window.fullScreen->slideShowRunning());
+        QTest::mouseDClick(window.fullScreen, Qt::LeftButton);
         QVERIFY(!window.fullScreen->isFull());
     }
 
