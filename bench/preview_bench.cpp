@@ -239,6 +239,30 @@ int main(int argc, char** argv) {
         stallCpuMs = std::max(stallCpuMs, meter.longestCpuMs());
         if (!preview.stillShown() || preview.displayImage().width() != kAreaSide) std::abort();
     }
+    // The same with the full-screen window open at "Full Size": the picture is shrunk to the
+    // 2000 x 2000 canvas as well.
+    session.settings().fitPage = 1;
+    preview.ToggleFullScreen(false);
+    RunEventsFor(200);
+    std::vector<qint64> fullScreenFull;
+    double fullScreenCpuMs = 0;
+    for (int i = 0; i < runs; ++i) {
+        preview.ShowPicture(nullptr, nullptr);
+        RunEventsFor(50);
+        meter.Reset();
+        clock.start();
+        preview.ShowPicture(&view, holder);
+        WaitUntilSettled(preview);
+        fullScreenFull.push_back(clock.nsecsElapsed());
+        RunEventsFor(20);
+        fullScreenCpuMs = std::max(fullScreenCpuMs, meter.longestCpuMs());
+        if (preview.fullScreen()->layout().shown.width != 2000) std::abort();
+    }
+    preview.ToggleFullScreen(false);
+    std::printf(
+        "{\"fullScreen\": \"Full Size\", \"fullPictureMs\": %.1f, "
+        "\"longestWindowThreadCpuMs\": %.1f}\n",
+        Milliseconds(Median(fullScreenFull)), fullScreenCpuMs);
     const double vips = VipsMilliseconds(QString::fromStdString(big), work.path(), runs);
     std::printf(
         "{\"picture\": \"4000x3000 JPEG\", \"area\": %d, \"runs\": %d, \"quickPreviewMs\": %.1f, "

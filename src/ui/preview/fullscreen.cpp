@@ -114,10 +114,25 @@ void CFullScreen::ClearPicture(CThumbView* view) {
     update();
 }
 
-void CFullScreen::SetPicture(std::shared_ptr<const CBitmap32> picture) {
+void CFullScreen::SetPicture(std::shared_ptr<const CBitmap32> picture,
+                             std::shared_ptr<const CBitmap32> canvas) {
     picture_ = std::move(picture);
     pictureShown_ = picture_ && !picture_->empty();
+    if (canvas) {
+        shown_ = ImageOf(std::move(canvas));
+        shownSource_ = picture_;
+    }
     PrepareCanvas();
+}
+
+QSize CFullScreen::canvasSize() const {
+    if (!isFull_) return {};
+    const FittedSize size = CanvasSize(Mode(), width(), height());
+    return {size.width, size.height};
+}
+
+CanvasMode CFullScreen::Mode() const {
+    return settings_.fitPage == 0 ? CanvasMode::FitPicture : CanvasMode::FullSize;
 }
 
 void CFullScreen::SetPlayer(CPictureEx* player) {
@@ -131,9 +146,7 @@ void CFullScreen::PrepareCanvas() {
     if (isFull_) {
         setFocus(Qt::OtherFocusReason);
         if (pictureShown_ && picture_) {
-            const auto mode =
-                settings_.fitPage == 0 ? CanvasMode::FitPicture : CanvasMode::FullSize;
-            if (!LayOutCanvas(picture_->width(), picture_->height(), width(), height(), mode,
+            if (!LayOutCanvas(picture_->width(), picture_->height(), width(), height(), Mode(),
                               layout_)) {
                 layout_ = {};
             } else if (!MakeShownPicture()) {

@@ -42,8 +42,12 @@ public:
 
     // The preview shows a new picture of view: nothing is shown until one of the two below.
     void ClearPicture(CThumbView* view);
-    // The preview's decoded picture, shown still.
-    void SetPicture(std::shared_ptr<const CBitmap32> picture);
+    // The preview's decoded picture, shown still; canvas, when given, is that picture already
+    // fitted into the canvas (made away from the window thread).
+    void SetPicture(std::shared_ptr<const CBitmap32> picture,
+                    std::shared_ptr<const CBitmap32> canvas = nullptr);
+    // The canvas size of the mode while the window is open; empty while it is hidden.
+    [[nodiscard]] QSize canvasSize() const;
     // The preview's GIF player holds the picture.
     void SetPlayer(CPictureEx* player);
     // Lays the picture out for the screen again and repaints.
@@ -74,6 +78,7 @@ protected:
 
 private:
     void Open();
+    [[nodiscard]] CanvasMode Mode() const;
     // Makes shown_ from the picture at the layout's shown size; false when that fails.
     bool MakeShownPicture();
     void SlideShowTick();

@@ -45,7 +45,8 @@ void CPreviewBar::ShowPicture(CThumbView* view, std::shared_ptr<const CThumbBmp>
         return;
     }
     if (thumbnail) ShowQuickPreview(*thumbnail);
-    (void)decoder_->Start(currentPath_, areaSize());
+    // While the full-screen window is open its canvas is made on the decoding thread as well.
+    (void)decoder_->Start(currentPath_, areaSize(), fullScreen_->canvasSize());
 }
 
 void CPreviewBar::LeaveShownPicture(CThumbView* view) {
@@ -119,7 +120,7 @@ void CPreviewBar::Decoded(const CPreviewDecoder::Result& result) {
         stillShown_ = !display_.isNull();
     }
     if (stillShown_) {
-        fullScreen_->SetPicture(full_);
+        fullScreen_->SetPicture(full_, result.canvas);
     } else {
         full_.reset();
         SetDisplay(nullptr);

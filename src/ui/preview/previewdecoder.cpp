@@ -10,13 +10,9 @@
 namespace snap {
 namespace {
 
-// picture resampled to the size the fitting rule gives a sourceWidth x sourceHeight picture in
-// the area (picture may be a reduced decode of it). Null when that fails.
-std::shared_ptr<const CBitmap32> FitSource(const std::shared_ptr<const CBitmap32>& picture,
-                                           int sourceWidth, int sourceHeight, QSize area) {
-    if (!picture || picture->empty()) return nullptr;
-    const FittedSize size =
-        FitIntoArea(sourceWidth, sourceHeight, area.width(), area.height(), true);
+// picture itself when it has the size already, else resampled to it. Null when that fails.
+std::shared_ptr<const CBitmap32> ResampledTo(const std::shared_ptr<const CBitmap32>& picture,
+                                             FittedSize size) {
     if (size.width == picture->width() && size.height == picture->height()) return picture;
     auto fitted = std::make_shared<CBitmap32>();
     if (size.width <= 0 || size.height <= 0 ||
@@ -24,6 +20,24 @@ std::shared_ptr<const CBitmap32> FitSource(const std::shared_ptr<const CBitmap32
         return nullptr;
     }
     return fitted;
+}
+
+// picture resampled to the size the fitting rule gives a sourceWidth x sourceHeight picture in
+// the area (picture may be a reduced decode of it). Null when that fails.
+std::shared_ptr<const CBitmap32> FitSource(const std::shared_ptr<const CBitmap32>& picture,
+                                           int sourceWidth, int sourceHeight, QSize area) {
+    if (!picture || picture->empty()) return nullptr;
+    return ResampledTo(picture,
+                       FitIntoArea(sourceWidth, sourceHeight, area.width(), area.height(), true));
+}
+
+// The picture as the full-screen window shows it on a canvas of that size; null when no canvas
+// is asked for.
+std::shared_ptr<const CBitmap32> FitCanvas(const std::shared_ptr<const CBitmap32>& picture,
+                                           QSize canvas) {
+    if (!picture || picture->empty() || canvas.isEmpty()) return nullptr;
+    return ResampledTo(
+        picture, FitIntoArea(picture->width(), picture->height(), canvas.width(), canvas.height()));
 }
 
 }  // namespace
@@ -38,17 +52,18 @@ CPreviewDecoder::~CPreviewDecoder() {
     pool_.waitForDone();
 }
 
-uint64_t CPreviewDecoder::Start(const QString& path, QSize area) {
+uint64_t CPreviewDecoder::Start(const QString& path, QSize area, QSize canvas) {
     Cancel();
     stop_ = std::make_shared<std::atomic<bool>>(false);
     const uint64_t generation = ++generation_;
     busy_ = true;
-    pool_.start([this, path, area, generation, stop = stop_] {
-        Result result = Decode(path, area, stop.get(), [this, generation, stop](Result early) {
-            if (stop->load()) return;
-            early.generation = generation;
-            Deliver(std::move(early), false);
-        });
+    pool_.start([this, path, area, canvas, generation, stop = stop_] {
+        Result result =
+            Decode(path, area, canvas, stop.get(), [this, generation, stop](Result early) {
+                if (stop->load()) return;
+                early.generation = generation;
+                Deliver(std::move(early), false);
+            });
         if (stop->load()) return;
         result.generation = generation;
         Deliver(std::move(result), true);
@@ -79,7 +94,7 @@ void CPreviewDecoder::Cancel() {
     busy_ = false;
 }
 
-CPreviewDecoder::Result CPreviewDecoder::Decode(const QString& path, QSize area,
+CPreviewDecoder::Result CPreviewDecoder::Decode(const QString& path, QSize area, QSize canvas,
                                                 const std::atomic<bool>* stop,
                                                 const std::function<void(Result)>& early) {
     Result result;
@@ -107,6 +122,7 @@ CPreviewDecoder::Result CPreviewDecoder::Decode(const QString& path, QSize area,
             result.full = std::move(small);
             result.fitted = Fit(result.full, area);
             result.ok = result.fitted != nullptr;
+            result.canvas = FitCanvas(result.full, canvas);
             return result;
         }
         earlyFitted = FitSource(std::move(small), decoded.sourceWidth, decoded.sourceHeight, area);
@@ -122,6 +138,7 @@ CPreviewDecoder::Result CPreviewDecoder::Decode(const QString& path, QSize area,
     result.full = std::move(picture);
     if (!earlyFitted) result.fitted = Fit(result.full, area);
     result.ok = earlyFitted || result.fitted;
+    result.canvas = FitCanvas(result.full, canvas);
     return result;
 }
 

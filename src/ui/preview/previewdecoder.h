@@ -33,14 +33,18 @@ public:
         // The picture fitted into the requested area (the full bitmap when it fits); null in
         // the final result when an early one brought it already.
         std::shared_ptr<const CBitmap32> fitted;
+        // The picture fitted into the requested canvas of the full-screen window; null when
+        // none was asked for.
+        std::shared_ptr<const CBitmap32> canvas;
     };
 
     explicit CPreviewDecoder(QObject* parent = nullptr);
     ~CPreviewDecoder() override;  // stops the running job and waits for it
 
-    // Starts decoding the file for an area of that size. Returns the request's generation,
-    // which its results carry.
-    uint64_t Start(const QString& path, QSize area);
+    // Starts decoding the file for an area of that size and, when canvas is not empty, for the
+    // full-screen window's canvas of that size. Returns the request's generation, which its
+    // results carry.
+    uint64_t Start(const QString& path, QSize area, QSize canvas = {});
     // Stops the running job; no result comes for it.
     void Cancel();
     [[nodiscard]] uint64_t generation() const { return generation_; }
@@ -49,7 +53,7 @@ public:
 
     // The work of a request on the calling thread: early (when there is one) is given the
     // fitted picture of a reduced decode; the final result is returned.
-    [[nodiscard]] static Result Decode(const QString& path, QSize area,
+    [[nodiscard]] static Result Decode(const QString& path, QSize area, QSize canvas,
                                        const std::atomic<bool>* stop,
                                        const std::function<void(Result)>& early);
     // Fits a picture into an area as the preview does (box filter, a guarded scale). Null when

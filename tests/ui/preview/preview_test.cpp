@@ -294,10 +294,14 @@ private slots:
     void fitPictureShrinksToTheScreenAndDoesNotPan() {
         CBrowserFixture fixture;
         AddPictureFile(fixture, "wide.jpg", 6000, 1000, kRed);
+        AddPictureFile(fixture, "wide2.jpg", 6000, 1000, kRed);
         fixture.session->settings().fitPage = 0;
         Window window(fixture);
         QVERIFY(window.Decoded());
         window.frame.Execute(Command::ViewPicture);
+        // The next picture is decoded while the window is open: its canvas comes with it.
+        window.Key(Qt::Key_PageDown);
+        QVERIFY(window.Decoded());
         const QSize screen = window.fullScreen->size();
         const snap::CanvasLayout& layout = window.fullScreen->layout();
         QCOMPARE(layout.shown.width, screen.width());
