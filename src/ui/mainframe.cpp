@@ -294,6 +294,12 @@ void CMainFrame::ConnectPreview() {
         return CommandAvailable(command, commandState());
     };
     connect(fullScreen, &CFullScreen::CommandRequested, this, &CMainFrame::Execute);
+    for (CThumbView* view : {picturesView_, static_cast<CThumbView*>(searchView_)}) {
+        connect(view, &CThumbView::CurrentThumbnailArrived, preview_,
+                [this, view](const std::shared_ptr<const CThumbBmp>& holder) {
+                    preview_->ThumbnailArrived(view, holder);
+                });
+    }
     // Page Up, Page Down and the slide show step the view whose picture is shown; it reports
     // the picture it selects, which the preview and the full-screen window then show.
     connect(fullScreen, &CFullScreen::PreviousRequested, this, [](CThumbView* view, bool wrap) {

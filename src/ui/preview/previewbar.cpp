@@ -49,6 +49,14 @@ void CPreviewBar::ShowPicture(CThumbView* view, std::shared_ptr<const CThumbBmp>
     (void)decoder_->Start(currentPath_, areaSize(), fullScreen_->canvasSize());
 }
 
+void CPreviewBar::ThumbnailArrived(CThumbView* view,
+                                   const std::shared_ptr<const CThumbBmp>& thumbnail) {
+    if (view != currentView_ || !thumbnail || !decoder_->busy() || stillShown_ || gifShown_) {
+        return;
+    }
+    ShowQuickPreview(*thumbnail);
+}
+
 void CPreviewBar::LeaveShownPicture(CThumbView* view) {
     currentView_ = view;
     decoder_->Cancel();

@@ -35,6 +35,9 @@ public:
     // Shows the current picture of view (its pager's current file), quick from thumbnail when
     // one is given.
     void ShowPicture(CThumbView* view, std::shared_ptr<const CThumbBmp> thumbnail);
+    // The view's loader delivered the thumbnail of its current picture after the picture was
+    // given: it is shown as the quick preview while the file is still being decoded.
+    void ThumbnailArrived(CThumbView* view, const std::shared_ptr<const CThumbBmp>& thumbnail);
     // Unloads the GIF player and closes the full-screen window.
     void StopShowing();
     // Opens the full-screen view (with the slide show when slideShow), or closes it when it

@@ -178,6 +178,26 @@ private slots:
         QCOMPARE(alone.preview.displayImage().size(), QSize(200, 150));
     }
 
+    void aThumbnailArrivingWhileDecodingIsShownAsTheQuickPreview() {
+        CBrowserFixture fixture;
+        AddPictureFile(fixture, "big.jpg", 1600, 1200, kRed);
+        Alone alone(fixture);
+        QSignalSpy settled(&alone.preview, &CPreviewBar::FullPictureSettled);
+        alone.preview.ShowPicture(&alone.view, nullptr);
+        QVERIFY(!alone.preview.stillShown());
+        // Another view's thumbnail is not this picture's.
+        CThumbView other(*fixture.session);
+        alone.preview.ThumbnailArrived(&other, StoredThumbnail(1600, 1200));
+        QVERIFY(!alone.preview.stillShown());
+        alone.preview.ThumbnailArrived(&alone.view, StoredThumbnail(1600, 1200));
+        QVERIFY(alone.preview.stillShown());
+        QVERIFY(Near(alone.preview.displayImage().pixel(200, 150), qRgb(128, 128, 128)));
+        QVERIFY(settled.wait());
+        // Once decoded, a late thumbnail changes nothing.
+        alone.preview.ThumbnailArrived(&alone.view, StoredThumbnail(1600, 1200));
+        QVERIFY(Near(alone.preview.displayImage().pixel(200, 150), kRed));
+    }
+
     void anUndecodablePictureEmptiesThePreviewButKeepsItsPath() {
         CBrowserFixture fixture;
         AddPictureFile(fixture, "movie.jpg", 320, 240, kRed, true);
