@@ -31,6 +31,8 @@
 #include "ui/emptypage.h"
 #include "ui/helppages.h"
 #include "ui/monitor/monitorview.h"
+#include "ui/preview/fullscreen.h"
+#include "ui/preview/previewbar.h"
 #include "ui/project/dockingwnd.h"
 #include "ui/project/profileview.h"
 #include "ui/project/siteoption.h"
@@ -72,7 +74,8 @@ CMainFrame::~CMainFrame() {
     // may hear of that any more.
     for (QObject* sender : std::initializer_list<QObject*>{
              &session_, actions_, projectWindow_, monitor_, projectDock_, previewDock_, toolBar_,
-             tabs_, picturesView_, searchView_, &monitor_->pictureSink()}) {
+             tabs_, picturesView_, searchView_, &monitor_->pictureSink(), preview_,
+             preview_->fullScreen()}) {
         sender->disconnect(this);
     }
 }
@@ -109,9 +112,7 @@ void CMainFrame::BuildDocks() {
     projectDock_->setWidget(projectWindow_);
     previewDock_ = new QDockWidget(QStringLiteral("Preview Window"), this);
     previewDock_->setObjectName(QStringLiteral("PreviewWindow"));
-    previewDock_->setWidget(new CEmptyPage(
-        QStringLiteral("Preview"),
-        QStringLiteral("The picture chosen in the Pictures or Search tab will appear here.")));
+    previewDock_->setWidget(BuildPreview());
     addDockWidget(Qt::LeftDockWidgetArea, projectDock_);
     addDockWidget(Qt::LeftDockWidgetArea, previewDock_);
     splitDockWidget(projectDock_, previewDock_, Qt::Vertical);
@@ -249,8 +250,8 @@ void CMainFrame::ConnectPictureViews() {
             return CommandAvailable(command, commandState());
         };
         connect(view, &CThumbView::CurrentPictureChanged, this,
-                [this, view](const std::shared_ptr<const CThumbBmp>&, const QString& text) {
-                    PictureReported(view, text);
+                [this, view](const std::shared_ptr<const CThumbBmp>& holder, const QString& text) {
+                    PictureReported(view, holder, text);
                 });
         connect(view, &CThumbView::CommandRequested, this, [this, view](Command command) {
             reportingView_ = view;
@@ -280,15 +281,47 @@ void CMainFrame::ConnectPictureViews() {
     CQtPictureSink& sink = monitor_->pictureSink();
     connect(&sink, &CQtPictureSink::PictureArriving, picturesView_, &CThumbView::PictureArriving);
     connect(&sink, &CQtPictureSink::PictureStored, picturesView_, &CThumbView::PictureStored);
+    ConnectPreview();
+}
+
+QWidget* CMainFrame::BuildPreview() {
+    preview_ = new CPreviewBar(session_);
+    return preview_;
+}
+
+void CMainFrame::ConnectPreview() {
+    // An undecodable picture has no status text.
+    connect(preview_, &CPreviewBar::PictureUndecodable, statusPanes_[0], &QLabel::clear);
+    CFullScreen* fullScreen = preview_->fullScreen();
+    fullScreen->commandAvailable = [this](Command command) {
+        return CommandAvailable(command, commandState());
+    };
+    connect(fullScreen, &CFullScreen::CommandRequested, this, &CMainFrame::Execute);
+    for (CThumbView* view : {picturesView_, static_cast<CThumbView*>(searchView_)}) {
+        connect(view, &CThumbView::CurrentThumbnailArrived, preview_,
+                [this, view](const std::shared_ptr<const CThumbBmp>& holder) {
+                    preview_->ThumbnailArrived(view, holder);
+                });
+    }
+    // Page Up, Page Down and the slide show step the view whose picture is shown; it reports
+    // the picture it selects, which the preview and the full-screen window then show.
+    connect(fullScreen, &CFullScreen::PreviousRequested, this, [](CThumbView* view, bool wrap) {
+        if (view) (void)view->pager().SelectPrevious(wrap);
+    });
+    connect(fullScreen, &CFullScreen::NextRequested, this, [](CThumbView* view, bool wrap) {
+        if (view) (void)view->pager().SelectNext(wrap);
+    });
 }
 
 void CMainFrame::SetPictureFileDialogs(PictureFileDialogs& dialogs) {
     pictureCommands_ = std::make_unique<CPictureCommands>(session_, dialogs, this);
 }
 
-void CMainFrame::PictureReported(CThumbView* view, const QString& statusText) {
+void CMainFrame::PictureReported(CThumbView* view, std::shared_ptr<const CThumbBmp> holder,
+                                 const QString& statusText) {
     reportingView_ = view;
     statusPanes_[0]->setText(statusText);
+    preview_->ShowPicture(view, std::move(holder));
     UpdateCommands();
 }
 
@@ -303,6 +336,7 @@ CThumbView* CMainFrame::activePictureView() const {
 }
 
 CThumbView* CMainFrame::currentPictureView() const {
+    if (CThumbView* shown = preview_->currentView()) return shown;
     return reportingView_ ? reportingView_ : activePictureView();
 }
 
@@ -326,10 +360,10 @@ CommandState CMainFrame::commandState() const {
                            : CommandState::ProjectTab::Tasks;
     state.taskSelected = !projectWindow_->rootTaskSelected();
     state.profileSelected = !projectWindow_->rootProfileSelected();
-    // The current picture is the one the picture view that reported last has selected.
-    const CThumbView* pictureView = currentPictureView();
-    state.previewHasPicture = pictureView->hasCurrentPicture();
-    state.previewPictureChecked = pictureView->currentPictureChecked();
+    // The current picture is the one the preview shows: the selected picture of the view
+    // that reported last.
+    state.previewHasPicture = preview_->HasCurrentPicture();
+    state.previewPictureChecked = preview_->IsCurrentChecked();
     state.autoSelect = session_.settings().autoSelect != 0;
     state.toolbarShown = !toolBar_->isHidden();
     state.statusBarShown = !statusBar()->isHidden();
@@ -510,7 +544,9 @@ bool CMainFrame::ExecutePictureCommand(Command command) {
             activePictureView()->SetDetailMode(command == Command::ViewDetail);
             return true;
         case Command::ShowInBrowser:
-            picturesView_->ShowPicture(current.pager().currentPictureId());
+            if (preview_->currentPictureId() >= 0) {
+                picturesView_->ShowPicture(preview_->currentPictureId());
+            }
             tabs_->setCurrentIndex(PicturesTab);
             return true;
         case Command::PictureProperties:
@@ -543,9 +579,23 @@ void CMainFrame::SearchPictures() {
     searchView_->SelectTask(true, 0);
 }
 
+bool CMainFrame::ExecutePreviewCommand(Command command) {
+    switch (command) {
+        case Command::ViewPicture:
+        case Command::ClosePicture:
+            preview_->ToggleFullScreen(false);
+            return true;
+        case Command::SlideShow:
+            preview_->ToggleFullScreen(true);
+            return true;
+        default:
+            return preview_->Execute(command);
+    }
+}
+
 void CMainFrame::Execute(Command command) {
     if (!CommandAvailable(command, commandState())) return;
-    if (ExecutePictureCommand(command)) {
+    if (ExecutePictureCommand(command) || ExecutePreviewCommand(command)) {
         UpdateCommands();
         return;
     }
@@ -700,6 +750,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!closed_) {
+        preview_->StopShowing();
         picturesView_->SaveSettings();
         searchView_->SaveSettings();
         session_.commands().CloseProject();

@@ -22,6 +22,7 @@ class CDragDialog;
 class CDockingWnd;
 class CMonitorView;
 class CPictureCommands;
+class CPreviewBar;
 class CProfileView;
 class CSearchView;
 class CSiteOption;
@@ -65,6 +66,7 @@ public:
     [[nodiscard]] QWidget* clientPage() const;
     [[nodiscard]] CThumbView* picturesView() const { return picturesView_; }
     [[nodiscard]] CSearchView* searchView() const { return searchView_; }
+    [[nodiscard]] CPreviewBar* preview() const { return preview_; }
     // Replaces the file and folder dialogs of the picture commands (the tests script them).
     void SetPictureFileDialogs(PictureFileDialogs& dialogs);
     // The drop box beside the window.
@@ -96,7 +98,12 @@ private:
     void CrawlEnded();
     void MovePaneFocus(int step);
     void ConnectPictureViews();
-    void PictureReported(CThumbView* view, const QString& statusText);
+    void PictureReported(CThumbView* view, std::shared_ptr<const CThumbBmp> holder,
+                         const QString& statusText);
+    // The preview in its dock, its full-screen window's requests, and their commands.
+    [[nodiscard]] QWidget* BuildPreview();
+    void ConnectPreview();
+    bool ExecutePreviewCommand(Command command);
     void TabActivated(int index);
     // The picture view whose tab shows (the Search view on its tab, else the Pictures view).
     [[nodiscard]] CThumbView* activePictureView() const;
@@ -133,6 +140,7 @@ private:
     CThumbView* picturesView_ = nullptr;
     CSearchView* searchView_ = nullptr;
     CThumbView* reportingView_ = nullptr;
+    CPreviewBar* preview_ = nullptr;
     std::unique_ptr<PictureFileDialogs> qtFileDialogs_;
     std::unique_ptr<CPictureCommands> pictureCommands_;
     // No parent: a window of its own, destroyed with the main window.

@@ -7,7 +7,7 @@ CSearchView::CSearchView(CAppSession& session, QWidget* parent)
 
 std::vector<CThumbView::MenuEntry> CSearchView::ContextMenuEntries() const {
     return {
-        {"&View", Command::ViewPicture, false},
+        {"&View", Command::ViewPicture},
         {"&Select", Command::CheckPicture},
         {"Delete          Del", Command::DeletePicture},
         {"Show in &browser", Command::ShowInBrowser},
@@ -15,8 +15,8 @@ std::vector<CThumbView::MenuEntry> CSearchView::ContextMenuEntries() const {
         {"&Copy to", Command::CopyPictureTo},
         {"&Move to", Command::MovePictureTo},
         {nullptr, Command::ShowInBrowser},
-        {"Shell &open", Command::ShellOpen, false},
-        {"Shell &edit", Command::ShellEdit, false},
+        {"Shell &open", Command::ShellOpen},
+        {"Shell &edit", Command::ShellEdit},
         {nullptr, Command::ShowInBrowser},
         {"&Properties", Command::PictureProperties},
     };

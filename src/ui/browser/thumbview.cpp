@@ -204,18 +204,18 @@ void CThumbView::HoldRepaints() {
 
 std::vector<CThumbView::MenuEntry> CThumbView::ContextMenuEntries() const {
     return {
-        {"&View\tEnter", Command::ViewPicture, false},
+        {"&View\tEnter", Command::ViewPicture},
         {"Chec&k\tSpace", Command::CheckPicture},
         {"Delete\tDel", Command::DeletePicture},
         {nullptr, Command::ViewPicture},
         {"&Copy to", Command::CopyPictureTo},
         {"&Move to", Command::MovePictureTo},
         {nullptr, Command::ViewPicture},
-        {"Shell &open", Command::ShellOpen, false},
-        {"Shell &edit", Command::ShellEdit, false},
-        {"&Centered", Command::WallpaperCentered, false, "&Wallpaper"},
-        {"&Tiled", Command::WallpaperTiled, false, "&Wallpaper"},
-        {"&Restore", Command::WallpaperRestore, false, "&Wallpaper"},
+        {"Shell &open", Command::ShellOpen},
+        {"Shell &edit", Command::ShellEdit},
+        {"&Centered", Command::WallpaperCentered, "&Wallpaper"},
+        {"&Tiled", Command::WallpaperTiled, "&Wallpaper"},
+        {"&Restore", Command::WallpaperRestore, "&Wallpaper"},
         {nullptr, Command::ViewPicture},
         {"&Properties", Command::PictureProperties},
     };
@@ -236,7 +236,7 @@ void CThumbView::ShowContextMenu(const QPoint& globalPos) {
             into = submenu;
         }
         QAction* action = into->addAction(QString::fromLatin1(entry.text));
-        action->setEnabled(entry.enabled && (!commandAvailable || commandAvailable(entry.command)));
+        action->setEnabled(!commandAvailable || commandAvailable(entry.command));
         const Command command = entry.command;
         connect(action, &QAction::triggered, this,
                 [this, command] { emit CommandRequested(command); });

@@ -85,7 +85,6 @@ protected:
     struct MenuEntry {
         const char* text;
         Command command;
-        bool enabled = true;            // false: offered, but not handled by this version
         const char* submenu = nullptr;  // the entry goes into the submenu of that title
     };
     [[nodiscard]] virtual std::vector<MenuEntry> ContextMenuEntries() const;

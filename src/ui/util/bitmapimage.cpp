@@ -21,6 +21,14 @@ QImage ImageOf(std::shared_ptr<const CThumbBmp> holder) {
         [](void* info) { delete static_cast<std::shared_ptr<const CThumbBmp>*>(info); }, keep);
 }
 
+QImage ImageOf(std::shared_ptr<const CBitmap32> bitmap) {
+    if (!bitmap || bitmap->empty()) return {};
+    auto* keep = new std::shared_ptr<const CBitmap32>(bitmap);
+    return Wrap(
+        *bitmap, [](void* info) { delete static_cast<std::shared_ptr<const CBitmap32>*>(info); },
+        keep);
+}
+
 QImage ImageCopyOf(const CBitmap32& bitmap) {
     if (bitmap.empty()) return {};
     return Wrap(bitmap, nullptr, nullptr).copy();

@@ -256,7 +256,10 @@ private slots:
         std::unique_ptr<CThumbView> view =
             search ? std::make_unique<snap::CSearchView>(*fixture.session)
                    : std::make_unique<CThumbView>(*fixture.session);
-        view->commandAvailable = [](snap::Command) { return true; };
+        // Every entry follows the main window's availability rules.
+        view->commandAvailable = [](snap::Command command) {
+            return command != snap::Command::ShellEdit;
+        };
         view->resize(800, 500);
         view->ProjectReplaced();
         view->show();
@@ -289,9 +292,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
         QCOMPARE(view->list()->selectedRow(), 2);
         QCOMPARE(shown, texts);
-        // What a later version of the program handles is offered disabled.
-        QVERIFY(disabled.contains(QStringLiteral("Shell &open")));
-        QVERIFY(!disabled.contains(QStringLiteral("&Copy to")));
+        QCOMPARE(disabled, QStringList{QStringLiteral("Shell &edit")});
         QCOMPARE(commands.size(), 1);
         QCOMPARE(commands[0][0].value<snap::Command>(), snap::Command::CopyPictureTo);
     }
