@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "store/maintenance.h"
 #include "ui/appsession.h"
 #include "ui/commands.h"
 #include "ui/commandstate.h"
@@ -22,6 +23,7 @@ class CDockingWnd;
 class CMonitorView;
 class CPictureCommands;
 class CProfileView;
+class CReportView;
 class CSearchView;
 class CSiteOption;
 class CThumbView;
@@ -105,6 +107,9 @@ private:
     // The picture search; its results show in the Search tab over all tasks.
     void SearchPictures();
     void SaveLayout();
+    // A Database menu command: the picture views stop reading the databases, the command runs
+    // with its progress dialog, and the project is opened again when its files were replaced.
+    void MaintainDatabase(MaintenanceKind kind);
 
     CAppSession& session_;
     CCommandActions* actions_;
@@ -118,6 +123,7 @@ private:
     CSiteOption* siteOption_ = nullptr;
     CMonitorView* monitor_ = nullptr;
     CProfileView* profileView_ = nullptr;
+    CReportView* reportView_ = nullptr;
     QDockWidget* projectDock_ = nullptr;
     QDockWidget* previewDock_ = nullptr;
     CDockingWnd* projectWindow_ = nullptr;
