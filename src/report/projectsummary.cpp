@@ -17,11 +17,11 @@ ProjectSummary SummarizeProject(const CProjectFile& project) {
         }
     }
     summary.created = project.created;
-    for (const PictureRecord& row : project.pictures.rows.AllRows()) {
-        if (row.state == kPictureDeleted) continue;
+    (void)project.pictures.VisitRows([&summary](const PictureRecord& row) {
+        if (row.state == kPictureDeleted) return;
         ++summary.pictureCount;
         summary.totalBytes += static_cast<double>(row.size);
-    }
+    });
     return summary;
 }
 

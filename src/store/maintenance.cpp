@@ -176,6 +176,9 @@ template <typename Step>
 MaintenanceResult RunRows(MaintenanceKind kind, CPictureBase& base, CRowProgress& progress,
                           Step step, const int64_t& count) {
     MaintenanceResult result;
+    // A closed database keeps the path it had: running on it would replace the files of a
+    // project no longer open with empty ones.
+    if (!base.isOpen()) return result;
     const Paths p = PathsOf(base);
     RunFiles files;
     if (!files.pictures.Create(p.pictureTemp) || !files.thumbnails.Create(p.thumbnailTemp)) {

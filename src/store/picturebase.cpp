@@ -351,6 +351,11 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     return row;
 }
 
+size_t CPictureBase::VisitRows(const std::function<void(const PictureRecord&)>& visit) const {
+    std::lock_guard store(storeLock_);
+    return rows.VisitRows(0, std::numeric_limits<size_t>::max(), visit);
+}
+
 bool CPictureBase::HasPictureIdLeft() const {
     const int32_t count = pictureCount;
     return count >= 0 && count < std::numeric_limits<int32_t>::max();

@@ -103,6 +103,12 @@ public:
     // Gives a claim up: the download failed, or its picture has been recorded (or refused).
     void ReleasePictureName(std::string_view name);
 
+    // Calls visit for every row of `rows` (deleted ones included), in list order, holding the
+    // store lock and the rows lock for the whole walk: no picture is added or rewritten
+    // meanwhile, so the walk sees the rows and pictureCount as one state, without copying
+    // them. visit must not use this database. Returns the number of rows visited.
+    size_t VisitRows(const std::function<void(const PictureRecord&)>& visit) const;
+
     // The row's thumbnail, or nothing; see CThumbnailBase::LoadThumbnail.
     [[nodiscard]] std::shared_ptr<const CThumbBmp> LoadThumbnail(const PictureRecord& row);
     // The JPEG bytes of the row's thumbnail entry, or nothing.

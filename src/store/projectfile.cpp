@@ -198,7 +198,9 @@ int CProjectFile::Save() {
         return 0;
     }
     fd_.reset(newFd);
-    return pictures.Flush();
+    // A maintenance run that replaced the picture database's files closes it until the
+    // project is opened again; a closed database has nothing to flush.
+    return pictures.isOpen() ? pictures.Flush() : 1;
 }
 
 int CProjectFile::SetPassword(std::string_view text) {

@@ -22,13 +22,14 @@
 #include "ui/browser/picturesearchrun.h"
 #include "ui/browser/searchview.h"
 #include "ui/browser/snapproperty.h"
+#include "ui/browser/thumbloader.h"
 #include "ui/browser/thumbview.h"
 #include "ui/commandactions.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/maintancedlg.h"
 #include "ui/dialogs/optionsdialog.h"
 #include "ui/dialogs/setpassworddialog.h"
 #include "ui/dropbox/dragdialog.h"
-#include "ui/emptypage.h"
 #include "ui/helppages.h"
 #include "ui/monitor/monitorview.h"
 #include "ui/preview/fullscreen.h"
@@ -37,6 +38,7 @@
 #include "ui/project/profileview.h"
 #include "ui/project/siteoption.h"
 #include "ui/project/statetreectrl.h"
+#include "ui/report/reportview.h"
 #include "ui/weblinks.h"
 
 namespace snap {
@@ -94,10 +96,8 @@ void CMainFrame::BuildClientArea() {
     searchView_ = new CSearchView(session_);
     tabs_->addTab(picturesView_, SnapIcon("tabpictures"), QStringLiteral("Pictures"));
     tabs_->addTab(searchView_, SnapIcon("tabsearch"), QStringLiteral("Search"));
-    tabs_->addTab(new CEmptyPage(QStringLiteral("Report"),
-                                 QStringLiteral("A summary of the project and its crawl error "
-                                                "log will appear here.")),
-                  SnapIcon("tabreport"), QStringLiteral("Report"));
+    reportView_ = new CReportView(session_);
+    tabs_->addTab(reportView_, SnapIcon("tabreport"), QStringLiteral("Report"));
     tabs_->addTab(siteOption_, SnapIcon("taboption"), QStringLiteral("Option"));
     tabs_->addTab(monitor_, SnapIcon("tabmonitor"), QStringLiteral("Monitor"));
     client_ = new QStackedWidget;
@@ -473,6 +473,7 @@ void CMainFrame::Start() {
 }
 
 void CMainFrame::CrawlEnded() {
+    reportView_->Refresh();
     UpdateCommands();
 }
 
@@ -593,6 +594,19 @@ bool CMainFrame::ExecutePreviewCommand(Command command) {
     }
 }
 
+void CMainFrame::MaintainDatabase(MaintenanceKind kind) {
+    // The loaders would store thumbnails into the files being replaced.
+    const auto views = {picturesView_, static_cast<CThumbView*>(searchView_)};
+    for (CThumbView* view : views) view->loader().Pause();
+    const std::string path = session_.project().path();  // a copy: reopening clears it
+    const MaintenanceResult result = RunMaintenanceDialog(session_, kind, this);
+    if (result.reopen) {
+        (void)session_.commands().OpenPath(path);
+        ProjectReplaced();
+    }
+    for (CThumbView* view : views) view->loader().Resume();
+}
+
 void CMainFrame::Execute(Command command) {
     if (!CommandAvailable(command, commandState())) return;
     if (ExecutePictureCommand(command) || ExecutePreviewCommand(command)) {
@@ -611,6 +625,15 @@ void CMainFrame::Execute(Command command) {
             break;
         case Command::SetPassword:
             SetPassword();
+            break;
+        case Command::RebuildThumbnails:
+            MaintainDatabase(MaintenanceKind::kRebuildThumbnails);
+            break;
+        case Command::OptimizeThumbnails:
+            MaintainDatabase(MaintenanceKind::kOptimizeThumbnails);
+            break;
+        case Command::OptimizeProjectData:
+            MaintainDatabase(MaintenanceKind::kOptimizeProjectData);
             break;
         case Command::Exit:
             close();
@@ -691,8 +714,8 @@ void CMainFrame::Execute(Command command) {
             MovePaneFocus(-1);
             break;
         default:
-            // The picture views, the preview, the full-screen view and the database maintenance
-            // receive the other commands; this version has none of them yet.
+            // The picture and preview commands were handled above; the recent-project entries
+            // open through their own actions.
             break;
     }
     UpdateCommands();

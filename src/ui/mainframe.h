@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "store/maintenance.h"
 #include "ui/appsession.h"
 #include "ui/commands.h"
 #include "ui/commandstate.h"
@@ -24,6 +25,7 @@ class CMonitorView;
 class CPictureCommands;
 class CPreviewBar;
 class CProfileView;
+class CReportView;
 class CSearchView;
 class CSiteOption;
 class CThumbView;
@@ -121,6 +123,9 @@ private:
     void StoreDropBox();
     // The Options dialog; on OK the settings are copied back and saved.
     void ShowOptions();
+    // A Database menu command: the picture views stop reading the databases, the command runs
+    // with its progress dialog, and the project is opened again when its files were replaced.
+    void MaintainDatabase(MaintenanceKind kind);
 
     CAppSession& session_;
     CCommandActions* actions_;
@@ -134,6 +139,7 @@ private:
     CSiteOption* siteOption_ = nullptr;
     CMonitorView* monitor_ = nullptr;
     CProfileView* profileView_ = nullptr;
+    CReportView* reportView_ = nullptr;
     QDockWidget* projectDock_ = nullptr;
     QDockWidget* previewDock_ = nullptr;
     CDockingWnd* projectWindow_ = nullptr;

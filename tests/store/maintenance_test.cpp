@@ -314,6 +314,27 @@ TEST_F(MaintenanceTest, AFailureAfterOneFileWasReplacedClosesTheDatabase) {
     EXPECT_FALSE(fs::exists(dir.File(kThumbnailTempName)));
 }
 
+// A closed database still knows the path it had (the program goes on with an untitled
+// project after closing one): a run on it must not replace that project's files with empty
+// ones.
+TEST_F(MaintenanceTest, AClosedDatabaseIsNotRewritten) {
+    base.Close();
+    for (const MaintenanceKind kind :
+         {MaintenanceKind::kRebuildThumbnails, MaintenanceKind::kOptimizeThumbnails,
+          MaintenanceKind::kOptimizeProjectData}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CRowProgress progress;
+        const MaintenanceResult result = Run(kind, progress);
+        EXPECT_EQ(result.code, kMaintenanceFailed);
+        EXPECT_FALSE(result.reopen);
+        EXPECT_EQ(test::ReadBytes(dir.File(CPictureBase::kFileName)), pictureFile);
+        EXPECT_EQ(test::ReadBytes(dir.File(CThumbnailBase::kFileName)), thumbs);
+        EXPECT_FALSE(fs::exists(dir.File(kPictureTempName)));
+        EXPECT_FALSE(fs::exists(dir.File(kThumbnailTempName)));
+        EXPECT_FALSE(fs::exists(dir.File(kPictureBackupName)));
+    }
+}
+
 TEST(MaintenanceEmptyTest, AProjectWithoutPicturesGetsHeadersOnly) {
     test::TempDir dir;
     CPictureBase base;

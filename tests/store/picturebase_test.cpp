@@ -591,6 +591,44 @@ TEST_F(PictureBaseTest, ThreadsAddReadAndRewriteWithoutLosingAnything) {
     EXPECT_TRUE(reopened.HoldsPictureNamed("c\\1039abcdefghijklmnop.jpg"));
 }
 
+// A walk over the rows while a crawl adds pictures sees one state of the database: every row
+// added so far, in order, and the largest id given out equal to the rows seen.
+TEST_F(PictureBaseTest, VisitRowsSeesWholeStatesWhilePicturesAreAdded) {
+    CPictureBase base;
+    ASSERT_EQ(base.Create(path), 1);
+    constexpr int kAdded = 3000;
+    std::atomic<bool> done{false};
+    std::thread crawl([&] {
+        for (int i = 0; i < kAdded; ++i) {
+            const std::string name = "v\\" + std::to_string(1000 + i) + "abcdefghijklmnop";
+            EXPECT_TRUE(base.AddPicture(WorkerRecord(1, name + ".jpg", name), nullptr));
+        }
+        done = true;
+    });
+    size_t lastSeen = 0;
+    const auto walk = [&] {
+        std::vector<int32_t> ids;
+        int32_t countDuringWalk = -1;
+        const size_t visited = base.VisitRows([&](const PictureRecord& row) {
+            ids.push_back(row.pictureId);
+            countDuringWalk = base.pictureCount;
+        });
+        EXPECT_EQ(visited, ids.size());
+        EXPECT_GE(ids.size(), lastSeen);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_EQ(ids[i], static_cast<int32_t>(i + 1));
+        }
+        if (!ids.empty()) {
+            EXPECT_EQ(countDuringWalk, static_cast<int32_t>(ids.size()));
+        }
+        lastSeen = ids.size();
+    };
+    while (!done) walk();
+    crawl.join();
+    walk();
+    EXPECT_EQ(lastSeen, size_t{kAdded});
+}
+
 // Links planted in the project folder in place of a database file must not make the project
 // empty, rewrite or append to the file they point to.
 TEST_F(PictureBaseTest, DatabaseFilesAreNeverOpenedThroughALink) {

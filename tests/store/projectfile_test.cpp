@@ -149,6 +149,21 @@ TEST_F(ProjectFileTest, SaveWritesRecordsAndCutsRemovedOnes) {
     }
 }
 
+// After a maintenance run replaced the picture database's files it stays closed until the
+// project is opened again; saving the tasks meanwhile succeeds.
+TEST_F(ProjectFileTest, SaveWithThePictureDatabaseClosedStillSucceeds) {
+    CProjectFile project;
+    ASSERT_EQ(project.Create(path), 1);
+    ASSERT_EQ(project.AddTask(NewRootRecord()), 0);
+    project.pictures.Close();
+    TaskRecord task = NewRootRecord();
+    task.id = 1;
+    EXPECT_EQ(project.AddTask(task), 1);
+    ASSERT_TRUE(project.modified);
+    EXPECT_EQ(project.Save(), 1);
+    EXPECT_EQ(test::ReadBytes(path).size(), 2254u + 2 * 3500);
+}
+
 TEST_F(ProjectFileTest, IdsAreNeverReusedAndRootChangesNoCounter) {
     CProjectFile project;
     EXPECT_EQ(project.AddTask(NewRootRecord()), 0);

@@ -76,6 +76,22 @@ void CThumbLoader::Clear() {
     jobs_.clear();
 }
 
+void CThumbLoader::Pause() {
+    std::unique_lock lock(jobsLock_);
+    paused_ = true;
+    ++generation_;
+    jobs_.clear();
+    idle_.wait(lock, [this] { return !busy_; });
+}
+
+void CThumbLoader::Resume() {
+    {
+        const std::lock_guard lock(jobsLock_);
+        paused_ = false;
+    }
+    wake_.notify_all();
+}
+
 void CThumbLoader::Prioritize(int firstVisible, int lastVisible) {
     const std::lock_guard lock(jobsLock_);
     Order(firstVisible, lastVisible);
@@ -94,10 +110,11 @@ void CThumbLoader::Run() {
         uint64_t generation = 0;
         {
             std::unique_lock lock(jobsLock_);
-            wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+            wake_.wait(lock, [this] { return quit_ || (!paused_ && !jobs_.empty()); });
             if (quit_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            busy_ = true;
             generation = generation_.load();
             if (builtFor != folderVersion_) {
                 thumbnails =
@@ -107,6 +124,11 @@ void CThumbLoader::Run() {
         }
         std::shared_ptr<const CThumbBmp> thumbnail = thumbnails->Load(
             job.row, [this, generation] { return quitting_ || generation_ != generation; });
+        {
+            const std::lock_guard lock(jobsLock_);
+            busy_ = false;
+        }
+        idle_.notify_all();
         if (!thumbnail || generation_ != generation) continue;
         const int index = job.index;
         const int32_t pictureId = job.row.pictureId;

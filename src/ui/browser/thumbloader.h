@@ -49,6 +49,11 @@ public:
     void Start(std::vector<Job> jobs, int firstVisible, int lastVisible);
     // Drops the waiting jobs and whatever the running one delivers.
     void Clear();
+    // Drops the waiting jobs, asks a running build to end and waits until the loader thread
+    // is done with the database; until Resume, jobs started are kept waiting. Lets the
+    // database files be rewritten without a thumbnail being stored meanwhile.
+    void Pause();
+    void Resume();
     // Puts the waiting jobs in nearest-first order for new visible rows.
     void Prioritize(int firstVisible, int lastVisible);
     // False when the system could not start the loader thread: pages show no thumbnails.
@@ -74,6 +79,9 @@ private:
     std::string folder_;
     int folderVersion_ = 0;
     bool quit_ = false;
+    bool paused_ = false;
+    bool busy_ = false;             // a job is being loaded
+    std::condition_variable idle_;  // busy_ became false
     std::atomic<uint64_t> generation_{0};
     std::atomic<bool> quitting_{false};
     std::thread thread_;

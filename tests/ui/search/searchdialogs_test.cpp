@@ -178,13 +178,13 @@ private slots:
         progress.Step(false);
         progress.Poll();  // the first poll shows the counts
         QCOMPARE(progress.bar->value(), 50);
-        QCOMPARE(progress.matchedCount->text(), QStringLiteral("1"));
+        QCOMPARE(progress.acceptedCount->text(), QStringLiteral("1"));
         QCOMPARE(progress.rejectedCount->text(), QStringLiteral("1"));
         QVERIFY(progress.isVisible());
         progress.Step(false);
         progress.Step(true);
         QCOMPARE(progress.bar->value(), 100);
-        QCOMPARE(progress.matchedCount->text(), QStringLiteral("2"));
+        QCOMPARE(progress.acceptedCount->text(), QStringLiteral("2"));
         QCOMPARE(progress.rejectedCount->text(), QStringLiteral("2"));
         QVERIFY(!progress.isVisible());
     }
