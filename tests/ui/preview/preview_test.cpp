@@ -12,6 +12,7 @@
 
 #include "../browser/browserfixture.h"
 #include "common/fixedtext.h"
+#include "picture/gifanimation.h"
 #include "picture/jpegcodec.h"
 #include "records/newrecords.h"
 #include "ui/browser/thumbview.h"
@@ -50,16 +51,9 @@ CBitmap32 Filled(int width, int height, QRgb colour) {
     return bitmap;
 }
 
-// Adds a picture of task 1 whose file is a width x height JPEG of one colour (or, with
-// damaged, bytes that are no picture), with a grey stored thumbnail.
-void AddPictureFile(CBrowserFixture& fixture, const std::string& name, int width, int height,
-                    QRgb colour, bool damaged = false) {
-    std::vector<uint8_t> bytes(100, 0x5A);
-    if (!damaged) {
-        const auto jpeg = snap::EncodeJpeg(Filled(width, height, colour), size_t{64} << 20);
-        if (!jpeg) qFatal("cannot encode");
-        bytes = *jpeg;
-    }
+// Adds a picture of task 1 whose file holds bytes, with a grey stored thumbnail.
+void AddPictureBytes(CBrowserFixture& fixture, const std::string& name, int width, int height,
+                     const std::vector<uint8_t>& bytes) {
     std::ofstream(fixture.session->project().folder() + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -74,6 +68,19 @@ void AddPictureFile(CBrowserFixture& fixture, const std::string& name, int width
     record.type = 5;
     CBitmap32 thumbnail = Filled(40, 30, qRgb(kThumbGrey, kThumbGrey, kThumbGrey));
     if (!fixture.session->project().pictures.AddPicture(record, &thumbnail)) qFatal("cannot add");
+}
+
+// Adds a picture whose file is a width x height JPEG of one colour (or, with damaged, bytes
+// that are no picture).
+void AddPictureFile(CBrowserFixture& fixture, const std::string& name, int width, int height,
+                    QRgb colour, bool damaged = false) {
+    std::vector<uint8_t> bytes(100, 0x5A);
+    if (!damaged) {
+        const auto jpeg = snap::EncodeJpeg(Filled(width, height, colour), size_t{64} << 20);
+        if (!jpeg) qFatal("cannot encode");
+        bytes = *jpeg;
+    }
+    AddPictureBytes(fixture, name, width, height, bytes);
 }
 
 // The holder a view hands over once its loader has the stored thumbnail.
@@ -233,6 +240,41 @@ private slots:
         QCOMPARE(alone.preview.fullBitmap()->width(), 300);
         QVERIFY(Near(alone.preview.displayImage().pixel(10, 10), kBlue));
         QVERIFY(alone.preview.currentPath().endsWith(QStringLiteral("blue.jpg")));
+    }
+
+    void anAnimatedGifPlaysInThePreviewAndACapitalisedOneIsAStillPicture() {
+        // Two 40 x 30 frames, red then blue, 50 ms each.
+        snap::test::AnimFrame red;
+        red.width = 40;
+        red.height = 30;
+        red.fill = 1;
+        red.delay = 5;
+        snap::test::AnimFrame blue = red;
+        blue.fill = 3;
+        const std::vector<uint8_t> gif = snap::test::WriteAnimatedGif(40, 30, {red, blue});
+        CBrowserFixture fixture;
+        AddPictureBytes(fixture, "anim.gif", 40, 30, gif);
+        Alone alone(fixture);
+        alone.preview.ShowPicture(&alone.view, StoredThumbnail(40, 30));
+        QVERIFY(alone.preview.gifShown());
+        QVERIFY(!alone.preview.stillShown());
+        // The animation repaints the preview with each frame: both colours show in turn at
+        // the centre of the area, where the 40 x 30 canvas is drawn unscaled.
+        const auto centre = [&alone] { return alone.preview.grab().toImage().pixel(200, 200); };
+        QTRY_VERIFY_WITH_TIMEOUT(Near(centre(), qRgb(255, 0, 0)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Near(centre(), qRgb(0, 0, 255)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Near(centre(), qRgb(255, 0, 0)), 5000);
+
+        // Only names ending in lower-case ".gif" go to the player.
+        CBrowserFixture capital;
+        AddPictureBytes(capital, "ANIM.GIF", 40, 30, gif);
+        Alone still(capital);
+        QSignalSpy settled(&still.preview, &CPreviewBar::FullPictureSettled);
+        still.preview.ShowPicture(&still.view, StoredThumbnail(40, 30));
+        QVERIFY(!still.preview.gifShown());
+        QVERIFY(settled.wait());
+        QVERIFY(still.preview.stillShown());
+        QVERIFY(Near(still.preview.displayImage().pixel(20, 15), qRgb(255, 0, 0)));
     }
 
     void singlePictureCommandsGoToTheViewThePreviewShows() {
