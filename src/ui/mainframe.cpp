@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -764,6 +765,13 @@ void CMainFrame::StoreDropBox() {
 
 void CMainFrame::ShowOptions() {
     (void)RunOptionsDialog(session_, this);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The drop box was shown before this window: it is raised above it, also where no window
+    // manager keeps it on top.
+    if (dropBox_ && dropBox_->isVisible()) dropBox_->raise();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
