@@ -243,12 +243,13 @@ private slots:
     }
 
     void anAnimatedGifPlaysInThePreviewAndACapitalisedOneIsAStillPicture() {
-        // Two 40 x 30 frames, red then blue, 50 ms each.
+        // Two 40 x 30 frames, red then blue, 400 ms each: long enough for every poll below
+        // to see each of them, also on a slow machine.
         snap::test::AnimFrame red;
         red.width = 40;
         red.height = 30;
         red.fill = 1;
-        red.delay = 5;
+        red.delay = 40;
         snap::test::AnimFrame blue = red;
         blue.fill = 3;
         const std::vector<uint8_t> gif = snap::test::WriteAnimatedGif(40, 30, {red, blue});
