@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
             if (drawn.size() > frames) QApplication::quit();
         },
         Qt::QueuedConnection);
+    // The paints of showing the window are not the animation's: only repaints after the
+    // first frame count, so each gap lines up with the frame shown in it.
+    QApplication::processEvents();
+    target.paints.clear();
     player.Draw();
     QApplication::exec();
     player.Stop();
@@ -145,7 +149,7 @@ int main(int argc, char** argv) {
     Report("frames drawn", drawn, frames);
     // Repaints can merge when the window thread falls behind; they are compared only while
     // there is one a frame.
-    if (target.paints.size() > frames)
+    if (target.paints.size() >= frames)
         Report("target repaints", target.paints, frames);
     else
         std::printf("{\"target_repaints\":%zu}\n", target.paints.size());
