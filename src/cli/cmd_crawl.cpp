@@ -33,6 +33,7 @@ void ApplyOverrides(CArgs& args, AppSettings& settings) {
         {"--threads", &AppSettings::threads, 1, 50},
         {"--delay", &AppSettings::delay, 0, 999},
         {"--min-pause", &AppSettings::minPause, 0, 1000},
+        {"--end-wait", &AppSettings::endWait, 0, 10000},
         {"--retries", &AppSettings::retries, 0, 99},
         {"--timeout", &AppSettings::timeout, 1, 999},
         {"--max-pictures", &AppSettings::maxPictures, 0, 999999},

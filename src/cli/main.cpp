@@ -52,9 +52,9 @@ const Command kCommands[] = {
      "  JPEG's frame header when it lies further",
      RunInspect},
     {"crawl",
-     "crawl FILE.SGP [--threads N] [--delay S] [--min-pause MS] [--retries N] [--timeout S]\n"
-     "  [--max-pictures N] [--free-space MB] [--resume|--restart] [--password PW] [--quiet] "
-     "[--json]\n"
+     "crawl FILE.SGP [--threads N] [--delay S] [--min-pause MS] [--end-wait MS] [--retries N]\n"
+     "  [--timeout S] [--max-pictures N] [--free-space MB] [--resume|--restart] [--password PW]\n"
+     "  [--quiet] [--json]\n"
      "  crawls every enabled task; Ctrl-C pauses, a second Ctrl-C aborts\n"
      "  exit 0 completed, 3 paused, 4 aborted, 1 could not start",
      RunCrawl},

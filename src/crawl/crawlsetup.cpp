@@ -22,6 +22,10 @@ int CrawlSetup::delayMs() const {
     return settings.delay > 0 ? settings.delay * 1000 : std::max(settings.minPause, 0);
 }
 
+std::chrono::milliseconds CrawlSetup::endWait() const {
+    return std::chrono::milliseconds(std::max(settings.endWait, 0));
+}
+
 int CrawlSetup::retryLimit() const {
     return std::max(settings.retries, 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ struct CrawlSetup {
     // The pause after each link and between attempts, in milliseconds: DELAY seconds, or the
     // minimum pause when DELAY is 0.
     [[nodiscard]] int delayMs() const;
+    // How long the queue must stay empty, with every worker idle, before the crawl completes:
+    // ENDWAIT milliseconds, none when it is 0 or less.
+    [[nodiscard]] std::chrono::milliseconds endWait() const;
     // Attempts per link: RETRY, where 0 and 1 both mean one.
     [[nodiscard]] int retryLimit() const;
 };

@@ -78,7 +78,7 @@ void CCtrlThread::Run() {
                 WakeWorkers(std::chrono::milliseconds(50));
                 continue;
             }
-            (void)stopRequested_.Wait(kQuietEnd);
+            (void)stopRequested_.Wait(setup_.endWait());
             if (stopped_ || links_.queuedCount <= 0) break;
         }
         EndWorkers();

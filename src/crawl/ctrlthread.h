@@ -22,8 +22,6 @@ namespace snap {
 // a stop is requested. It tells its owner through ended, called once on the control thread.
 class CCtrlThread {
 public:
-    // How long the queue must stay empty, with every worker idle, before the crawl completes.
-    static constexpr std::chrono::milliseconds kQuietEnd{3500};
     static constexpr int kMaxWorkers = 50;
 
     // Events of the control thread for its owner.

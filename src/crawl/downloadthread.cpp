@@ -1,9 +1,5 @@
 #include "crawl/downloadthread.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -13,19 +9,12 @@
 #include "crawl/extensionclass.h"
 #include "crawl/pictureentry.h"
 #include "crawl/picturesink.h"
+#include "crawl/workerpriority.h"
 #include "net/linkresolver.h"
 #include "net/siteaccount.h"
 #include "net/transfersettings.h"
 
 namespace snap {
-namespace {
-
-// Workers run just below normal priority so the user interface stays responsive.
-void LowerThreadPriority() {
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 1);
-}
-
-}  // namespace
 
 std::chrono::milliseconds CDownloadThread::TransferFetcher::PageBudget() const {
     return std::chrono::milliseconds(
@@ -118,7 +107,7 @@ void CDownloadThread::PrepareTransfer() {
 }
 
 void CDownloadThread::Run() {
-    LowerThreadPriority();
+    LowerCurrentThreadPriority();
     PrepareTransfer();
     for (;;) {
         const int signalled = WaitAny({&startEvent, &stopEvent}, std::chrono::milliseconds(1000));

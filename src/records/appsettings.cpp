@@ -9,7 +9,7 @@ constexpr int32_t kNoLimit = 0;
 
 // Every stored field of AppSettings in field order. proxyPort is the one number written in
 // the unsigned "%u" form.
-const std::array<SettingField, 27> kFields = {{
+const std::array<SettingField, 28> kFields = {{
     {"threads", "DOWNLOAD", "THREAD", &AppSettings::threads, nullptr, 50, false},
     {"delay", "DOWNLOAD", "DELAY", &AppSettings::delay, nullptr, 999, false},
     {"retries", "DOWNLOAD", "RETRY", &AppSettings::retries, nullptr, 99, false},
@@ -45,6 +45,7 @@ const std::array<SettingField, 27> kFields = {{
      false},
     {"maxPictures", "DOWNLOAD", "MAXPICTURE", &AppSettings::maxPictures, nullptr, 999999, false},
     {"minPause", "DOWNLOAD", "MINPAUSE", &AppSettings::minPause, nullptr, 1000, false},
+    {"endWait", "DOWNLOAD", "ENDWAIT", &AppSettings::endWait, nullptr, 10000, false},
 }};
 
 bool IsProxyPort(const SettingField& field) {

@@ -42,6 +42,8 @@ struct AppSettings {
     // Milliseconds a worker pauses after each link when DELAY is 0; 0 lets a fast or local
     // site be harvested without a pause.
     int32_t minPause = 100;
+    // Milliseconds the queue must stay empty, with every worker idle, before a crawl completes.
+    int32_t endWait = 3500;
 };
 
 // Reads every value, using the defaults for missing ones and replacing a value above its

@@ -121,7 +121,10 @@ protected:
 
 TEST_F(CrawlCliTest, CrawlsToTheEndAndPrintsItsCounters) {
     BuildSite(6, 0);
-    const CliResult r = Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--json"});
+    // Without an end wait: a worker goes idle only when its page is read whole, so nothing can
+    // be queued after every worker went idle on an empty queue.
+    const CliResult r =
+        Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--end-wait", "0", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const QJsonObject counters = r.json().object();
     EXPECT_EQ(counters["ended"].toString(), "completed");
@@ -151,6 +154,7 @@ TEST_F(CrawlCliTest, QuietCrawlOfPagesWithScriptsPrintsNothingOnStandardError) {
 TEST_F(CrawlCliTest, BadCommandLinesAndProjectsDoNotStart) {
     BuildSite(1, 0);
     EXPECT_EQ(Run({"crawl", project, "--threads", "51"}).status, 2);
+    EXPECT_EQ(Run({"crawl", project, "--end-wait", "10001"}).status, 2);
     EXPECT_EQ(Run({"crawl", project, "--resume", "--restart"}).status, 2);
     EXPECT_EQ(Run({"crawl", work.File("missing.SGP")}).status, 1);
     ASSERT_EQ(Run({"task", "disable", project, "1"}).status, 0);

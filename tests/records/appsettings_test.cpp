@@ -41,6 +41,8 @@ TEST(AppSettings, LoadClampsAsUnsigned) {
         {"DOWNLOAD", "FREESPACE", "4294967295", &AppSettings::freeSpace, 999},
         {"DOWNLOAD", "MAXPICTURE", "1000000", &AppSettings::maxPictures, 999999},
         {"DOWNLOAD", "MINPAUSE", "5000", &AppSettings::minPause, 1000},
+        {"DOWNLOAD", "ENDWAIT", "20000", &AppSettings::endWait, 10000},
+        {"DOWNLOAD", "ENDWAIT", "0", &AppSettings::endWait, 0},
         {"BROWSER", "PICPERPAGE", "100000", &AppSettings::picturesPerPage, 100000},
         {"CONNECTION", "PROXYPORT", "8080x", &AppSettings::proxyPort, 8080},
         {"CONNECTION", "PROXYPORT", "junk", &AppSettings::proxyPort, 0},
