@@ -269,7 +269,7 @@ void CHtmlParser::AppendExternalScript(const std::string& url) {
     scriptText += "<SCRIPT" + LanguageAttributes() + ">";
     const auto cached =
         std::find_if(scriptCache_.begin(), scriptCache_.begin() + static_cast<long>(cachedCount_),
-                     [&](const CachedScript& s) { return s.url == url; });
+                     [&](const KeptScript& s) { return s.url == url; });
     if (cached != scriptCache_.begin() + static_cast<long>(cachedCount_)) {
         scriptText += cached->content;
     } else if (transfer_) {
@@ -289,6 +289,13 @@ void CHtmlParser::AppendExternalScript(const std::string& url) {
         }
     }
     scriptText += "\r\n</SCRIPT>\r\n";
+}
+
+const std::string* CHtmlParser::CachedScript(std::string_view url) const {
+    const auto end = scriptCache_.begin() + static_cast<long>(cachedCount_);
+    const auto cached =
+        std::find_if(scriptCache_.begin(), end, [&](const KeptScript& s) { return s.url == url; });
+    return cached == end ? nullptr : &cached->content;
 }
 
 std::string CHtmlParser::TextToNextTag(const CPageText& text, size_t& pos) const {

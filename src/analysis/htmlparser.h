@@ -50,6 +50,10 @@ public:
     // navigations into statements that write an anchor to the document.
     [[nodiscard]] static std::string Rewrite(std::string_view script);
 
+    // The text kept for an external script fetched on this or an earlier page (empty for one
+    // that could not be used), or null when none is kept for url.
+    [[nodiscard]] const std::string* CachedScript(std::string_view url) const;
+
     bool scriptSupport = false;
     int32_t taskId = 0;
     int32_t level = 0;
@@ -63,7 +67,7 @@ public:
     std::string scriptDocument;
 
 private:
-    struct CachedScript {
+    struct KeptScript {
         std::string url;
         std::string content;
     };
@@ -89,7 +93,7 @@ private:
     // the first fetch from the fetcher's page budget.
     size_t externalScripts_ = 0;
     std::optional<std::chrono::steady_clock::time_point> scriptDeadline_;
-    std::array<CachedScript, kScriptCacheSize> scriptCache_;
+    std::array<KeptScript, kScriptCacheSize> scriptCache_;
     size_t cachedCount_ = 0;
     size_t nextCacheSlot_ = 0;
 };

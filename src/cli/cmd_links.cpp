@@ -1,9 +1,10 @@
 // The links verb: analyses a saved page as a crawl worker would and lists what it would queue:
-// the links of the HTML pass, then those of the script pass.
+// the links of the HTML pass, then those of the script pass, then those of the page pass.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "analysis/analystwin.h"
 #include "cli/commands.h"
@@ -17,6 +18,9 @@ namespace {
 class CCollectedLinks : public CLinkSink {
 public:
     int AddLink(const LinkItem& link) override {
+        // The queue takes an address once: what an earlier pass found is not the page pass's.
+        if (source == "page" && !listed.insert(link.url).second) return 0;
+        if (source != "page") listed.insert(link.url);
         Value item;
         item.Add("source", source);
         item.Add("url", link.url);
@@ -30,6 +34,7 @@ public:
     }
     Value::Array links;
     std::string source = "html";
+    std::unordered_set<std::string> listed;
 };
 
 }  // namespace
@@ -40,6 +45,7 @@ int RunLinks(CArgs& args) {
     const auto task = args.Number("--task", 1, INT32_MAX);
     const auto description = args.Option("--description");
     const auto scripts = args.Number("--scripts", 0, 1);
+    const auto modern = args.Number("--modern", 0, 1);
     const bool json = args.Flag("--json");
     const std::string path = args.Positionals(1, 1)[0];
     if (!url) throw UsageError("--url is required");
@@ -67,6 +73,13 @@ int RunLinks(CArgs& args) {
         win.scriptParser.title = win.htmlParser.title;
         done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, pageUrl,
                                            description.value_or(""), taskId, pageLevel);
+    }
+    if (done && modern.value_or(1) == 1) {
+        // Nothing is fetched: the page's own text and inline scripts are what it has.
+        collected.source = "page";
+        done = win.pagePass.Analyse(
+            std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), pageUrl,
+            description.value_or(""), win.htmlParser.title, taskId, pageLevel, runScripts);
     }
     Value result;
     result.Add("title", win.htmlParser.title);

@@ -17,8 +17,9 @@
 namespace snap::cli {
 namespace {
 
-Value OptionsValue(const ProjectOptions& o) {
+Value OptionsValue(const TaskRecord& t) {
     // The site password is never shown.
+    const ProjectOptions& o = t.options;
     Value v;
     v.Add("profileId", o.profileId);
     v.Add("siteRequiresPassword", o.siteRequiresPassword);
@@ -32,6 +33,7 @@ Value OptionsValue(const ProjectOptions& o) {
     v.Add("pictureScope", o.pictureScope);
     v.Add("levels", o.levels);
     v.Add("scripts", o.scripts);
+    v.Add("modern", ReadsTodaysPages(t) ? 1 : 0);
     return v;
 }
 
@@ -41,7 +43,7 @@ Value TaskValue(const TaskRecord& t) {
     v.Add("name", std::string(GetText(t.name)));
     v.Add("startUrl", WithoutAccount(GetText(t.startUrl)));
     v.Add("disabled", t.disabled);
-    v.Add("options", OptionsValue(t.options));
+    v.Add("options", OptionsValue(t));
     return v;
 }
 
@@ -89,6 +91,9 @@ std::vector<TaskEdit> TaskOptions(CArgs& args) {
         "--scripts", 0, 1, [](TaskRecord & t) -> auto& { return t.options.scripts; });
     number(
         "--sequence", 0, 1, [](TaskRecord & t) -> auto& { return t.options.sequencePictures; });
+    if (auto modern = args.Number("--modern", 0, 1)) {
+        edits.push_back([on = *modern == 1](TaskRecord& t) { SetReadsTodaysPages(t, on); });
+    }
     const size_t before = edits.size();
     text(
         "--site-user", [](TaskRecord & t) -> auto& { return t.options.siteUser; });

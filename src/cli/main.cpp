@@ -25,7 +25,9 @@ const Command kCommands[] = {
      "task rename FILE.SGP ID NAME\n"
      "  TASK OPTIONS: --name N --levels N --page-scope 0-3 --picture-scope 0-3\n"
      "    --page-include T --page-exclude T --picture-include T --picture-exclude T\n"
-     "    --profile ID --scripts 0|1 --sequence 0|1 --site-user U --site-password P\n"
+     "    --profile ID --scripts 0|1 --sequence 0|1 --modern 0|1 --site-user U\n"
+     "    --site-password P  (--modern: read today's pages: srcset, data attributes, picture\n"
+     "    addresses in scripts and JSON, galleries that scripts build)\n"
      "  (every task verb also takes --password PW for a protected project)",
      RunTask},
     {"profile",
@@ -68,8 +70,10 @@ const Command kCommands[] = {
      RunUrl},
     {"links",
      "links PAGE.html --url PAGEURL [--level N] [--task ID] [--description TEXT] [--scripts 0|1]\n"
-     "    [--json]  (lists the links a crawl would queue from the page, as handed to the queue:\n"
-     "    those of the HTML pass, then, with --scripts 1, those of the page's scripts)",
+     "    [--modern 0|1] [--json]  (lists the links a crawl would queue from the page, as handed\n"
+     "    to the queue: those of the HTML pass, then, with --scripts 1, those of the page's\n"
+     "    scripts, then, with --modern 1 (the default), the new ones of today's pages; nothing\n"
+     "    is fetched, so external scripts and the requests of the page's scripts go unanswered)",
      RunLinks},
     {"pictures",
      "pictures FILE.SGP [--task ID] [--sort KEY] [--desc] [--page N] [--per-page N] [--json]\n"

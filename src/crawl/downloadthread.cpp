@@ -100,7 +100,7 @@ void CDownloadThread::PrepareTransfer() {
     transfer_.Configure(std::move(options));
     // A failure shows later as connection failures of every link.
     (void)transfer_.OpenInternet(setup_.pictureFolder);
-    auto analyst = std::make_unique<CAnalystWin>(linkSink_, &scriptFetcher_);
+    auto analyst = std::make_unique<CAnalystWin>(linkSink_, &scriptFetcher_, &pageFetcher_);
     std::lock_guard lock(analystLock_);
     analyst_ = std::move(analyst);
     if (stopFlag) analyst_->Interrupt();
@@ -197,9 +197,11 @@ void CDownloadThread::TakeTask(int32_t taskId) {
         options.profileLimits = entry->profile;
         scripts_ = entry->options.scripts != 0;
         sequence_ = entry->options.sequencePictures != 0;
+        todaysPages_ = entry->todaysPages != 0;
     } else {
         scripts_ = true;
         sequence_ = false;
+        todaysPages_ = true;
     }
     transfer_.Configure(std::move(options));
 }
@@ -285,10 +287,12 @@ CDownloadThread::Flow CDownloadThread::Page(const LinkItem& link, int64_t receiv
     const std::span<const uint8_t> page = transfer_.buffer();
     // An account written into the page's address stays out of the analysis, where the
     // address becomes the referrer of every link found in the markup or by the scripts.
+    pageFetcher_.BeginPage();
     (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
                             static_cast<size_t>(received), WithoutAccount(currentAddress_),
-                            link.description, link.taskId, link.level, scripts_);
-    stats_.pagesDownloaded += 1;
+                            link.description, link.taskId, link.level, scripts_, todaysPages_);
+    // The requests the page's scripts had answered count as pages fetched.
+    stats_.pagesDownloaded += 1 + analyst_->pagePass.requests();
     if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
     return AfterLink(link);
 }

@@ -14,6 +14,7 @@
 #include "crawl/crawlsetup.h"
 #include "crawl/crawlstats.h"
 #include "crawl/linkbase.h"
+#include "crawl/pagefetcher.h"
 #include "crawl/picturebaseclaims.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
@@ -137,6 +138,7 @@ private:
     std::optional<CPictureBaseClaims> claims_;
     CXInternet transfer_;
     TransferFetcher scriptFetcher_{transfer_};
+    CPageFetcher pageFetcher_{transfer_};
     StoreSink linkSink_{*this};
     CThumbnail thumbnail_;
     // Made and destroyed on the worker's thread (its script engine lives there).
@@ -145,6 +147,7 @@ private:
     std::string currentAddress_;
     bool scripts_ = true;
     bool sequence_ = false;
+    bool todaysPages_ = true;
     bool refusedOnStop_ = false;
     std::thread thread_;
 };

@@ -109,6 +109,8 @@ public:
     // size). Returns the count, or kDownloadFailed when there is no connection or the request
     // fails.
     [[nodiscard]] int64_t FetchToMemory(std::span<uint8_t> destination, std::string_view formData);
+    // FetchToMemory without the page-size cap: reads at most destination's size.
+    [[nodiscard]] int64_t FetchAnswer(std::span<uint8_t> destination, std::string_view formData);
 
     // Makes a blocking Connect or transfer of this object end soon, from any thread. Stays in
     // force until the next OpenInternet.

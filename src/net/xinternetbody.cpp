@@ -297,10 +297,14 @@ bool CXInternet::TakeResumePiece(const uint8_t* data, size_t size) {
 }
 
 int64_t CXInternet::FetchToMemory(std::span<uint8_t> destination, std::string_view formData) {
+    return FetchAnswer(destination.first(std::min(destination.size(), kMaxFill)), formData);
+}
+
+int64_t CXInternet::FetchAnswer(std::span<uint8_t> destination, std::string_view formData) {
     if (!connectionOpen_) return kDownloadFailed;
     Request prepared;
     prepared.sink = Sink::Memory;
-    prepared.destination = destination.first(std::min(destination.size(), kMaxFill));
+    prepared.destination = destination;
     if (!SendRequest(prepared, formData, 0)) {
         FailedRequest(kErrNoConnection);
         return kDownloadFailed;

@@ -35,6 +35,8 @@ struct TaskRecord {
     int32_t id;  // 0 marks the root record
     char name[64];
     char startUrl[1024];
+    // The first word holds "Read today's pages" (ReadsTodaysPages); builds that do not know it
+    // carry every word along unchanged.
     uint32_t reservedWords[5];
     char reservedText[256];
     ProjectOptions options;
@@ -78,7 +80,8 @@ struct ProfileRecord {
 // The runtime copy of one enabled task that the crawl threads read.
 struct CrawlEntry {
     int32_t taskId;
-    uint8_t reserved[256];
+    uint8_t todaysPages;  // the task's "Read today's pages", 1 on
+    uint8_t reserved[255];
     ProfileRecord profile;
     ProjectOptions options;
     int32_t pending;  // the task's links currently queued
@@ -144,13 +147,24 @@ static_assert(offsetof(ProfileRecord, reserved122) == 122);
 
 static_assert(sizeof(CrawlEntry) == 2516);
 static_assert(offsetof(CrawlEntry, taskId) == 0);
-static_assert(offsetof(CrawlEntry, reserved) == 4);
+static_assert(offsetof(CrawlEntry, todaysPages) == 4);
+static_assert(offsetof(CrawlEntry, reserved) == 5);
 static_assert(offsetof(CrawlEntry, profile) == 260);
 static_assert(offsetof(CrawlEntry, options) == 384);
 static_assert(offsetof(CrawlEntry, pending) == 2512);
 
 // Every byte zero except both scopes "anywhere" (3), all levels (-1) and scripts on.
 [[nodiscard]] ProjectOptions ClearedOptions();
+
+// The task option "Read today's pages": on while the task's first reserved word is 0 (what every
+// task made before the option existed holds), off when it is 1. Other values, written by no
+// build, read as on.
+[[nodiscard]] inline bool ReadsTodaysPages(const TaskRecord& task) {
+    return task.reservedWords[0] != 1;
+}
+inline void SetReadsTodaysPages(TaskRecord& task, bool on) {
+    task.reservedWords[0] = on ? 0 : 1;
+}
 
 // Every field zero except the still-picture types JPG, GIF, BMP, TIF, PCX, PNG and WMF.
 [[nodiscard]] ProfileRecord DefaultProfile();

@@ -120,6 +120,7 @@ CrawlEntry BuildCrawlEntry(const TaskRecord& task, const CProfileList& profiles)
     std::memset(&entry, 0, sizeof entry);
     entry.profile = DefaultProfile();
     entry.taskId = task.id;
+    entry.todaysPages = ReadsTodaysPages(task) ? 1 : 0;
     if (profiles.count > 1) {
         if (const ProfileRecord* profile = profiles.FindProfile(task.options.profileId)) {
             entry.profile = *profile;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +101,49 @@ TEST(AnalystWin, NoScriptPassWithoutScriptsOrScriptDocument) {
     longPage += "<a href=\"late.htm\">l</a><script>location.href='late2.htm'</script>";
     EXPECT_EQ(win.Analyse(longPage.data(), longPage.size(), kPageUrl, "", 1, 0, true), 1);
     EXPECT_EQ(sink.urls(), std::vector<std::string>{"http://example.test:80/g/first.htm"});
+}
+
+// The page pass comes after the other two and leaves their links as they were: the same
+// addresses, descriptions and order. Its own links follow, each once, with the page as
+// referrer and the next level; only the first 262143 bytes are read by it too.
+TEST(AnalystWin, PagePassAddsAfterTheOtherPassesWithoutChangingThem) {
+    const std::string page = std::string(kGallery) +
+                             "<img src=\"t/a.jpg\" data-src=\"big/a.jpg\">"
+                             "<script>var more = ['big/b.png', 'big/a.jpg'];</script>";
+    for (const bool scripts : {false, true}) {
+        test::CollectingSink before;
+        CAnalystWin plain(before, nullptr);
+        EXPECT_EQ(plain.Analyse(page.data(), page.size(), kPageUrl, "", 3, 1, scripts), 1);
+        test::CollectingSink after;
+        CAnalystWin modern(after, nullptr);
+        EXPECT_EQ(modern.Analyse(page.data(), page.size(), kPageUrl, "", 3, 1, scripts, true), 1);
+        ASSERT_GE(after.links.size(), before.links.size());
+        for (size_t i = 0; i < before.links.size(); ++i) {
+            EXPECT_EQ(after.links[i].url, before.links[i].url) << i;
+            EXPECT_EQ(after.links[i].description, before.links[i].description) << i;
+        }
+        const std::vector<std::string> all = after.urls();
+        const std::vector<std::string> added(all.begin() + static_cast<long>(before.links.size()),
+                                             all.end());
+        // The pop-up addresses of the page's handlers are found again by the text rule (the
+        // queue drops them); the new ones are there once each.
+        for (const char* expected :
+             {"http://example.test:80/g/big/a.jpg", "http://example.test:80/g/big/b.png"}) {
+            EXPECT_EQ(std::count(added.begin(), added.end(), expected), 1) << expected;
+        }
+        EXPECT_EQ(std::set<std::string>(added.begin(), added.end()).size(), added.size());
+        for (size_t i = before.links.size(); i < after.links.size(); ++i) {
+            EXPECT_EQ(after.links[i].referrer, kPageUrl);
+            EXPECT_EQ(after.links[i].level, 2);
+            EXPECT_EQ(after.links[i].taskId, 3);
+        }
+    }
+
+    test::CollectingSink cut;
+    CAnalystWin win(cut, nullptr);
+    std::string longPage = std::string(262143, ' ') + "<img data-src=\"late.jpg\">";
+    EXPECT_EQ(win.Analyse(longPage.data(), longPage.size(), kPageUrl, "", 1, 0, true, true), 1);
+    EXPECT_TRUE(cut.links.empty());
 }
 
 // Pages of every kind, hostile ones among them, on several workers at once: each worker gets

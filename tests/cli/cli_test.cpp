@@ -33,7 +33,9 @@ TEST_F(CliTest, NewProjectThenTasksRoundTripThroughTheFile) {
                   .out,
               "1\n");
     EXPECT_EQ(
-        Ok({"task", "add", project, "--url", "http://example.test/dogs/", "--name", "Dogs"}).out,
+        Ok({"task", "add", project, "--url", "http://example.test/dogs/", "--name", "Dogs",
+            "--modern", "0"})
+            .out,
         "2\n");
     Ok({"task", "rename", project, "1", "Tabby"});
     Ok({"task", "disable", project, "2"});
@@ -63,6 +65,8 @@ TEST_F(CliTest, NewProjectThenTasksRoundTripThroughTheFile) {
     EXPECT_EQ(tabby["options"]["scripts"].toInt(), 1);  // copied from the root before the change
     EXPECT_EQ(tasks[0]["options"]["scripts"].toInt(), 0);
     EXPECT_EQ(tasks[2]["disabled"].toInt(), 1);
+    EXPECT_EQ(tabby["options"]["modern"].toInt(), 1);
+    EXPECT_EQ(tasks[2]["options"]["modern"].toInt(), 0);
 
     // The file itself holds what the tool said.
     CProjectFile file;
@@ -206,9 +210,14 @@ TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
     ASSERT_EQ(result.status, 0) << result.err;
     const QJsonObject json = result.json().object();
     EXPECT_EQ(json["title"].toString(), "Cat Gallery");
-    // The eight links of the HTML pass come first; the script pass's follow.
-    const QJsonArray links = json["links"].toArray();
-    ASSERT_EQ(links.size(), 12);
+    // The eight links of the HTML pass come first; the script pass's follow, then the new
+    // ones of the page pass, which leave the other passes' lists as they were.
+    QJsonArray links = json["links"].toArray();
+    ASSERT_GE(links.size(), 12);
+    for (qsizetype i = 12; i < links.size(); ++i) {
+        EXPECT_EQ(links[i].toObject()["source"].toString(), "page") << i;
+    }
+    while (links.size() > 12) links.removeLast();
     const QJsonObject next = links[1].toObject();
     EXPECT_EQ(next["url"].toString(), "http://example.test:80/cats/page2.htm");
     EXPECT_EQ(next["description"].toString(), "Next page");
@@ -231,10 +240,37 @@ TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
     EXPECT_EQ(links[11].toObject()["level"].toInt(), 2);
 
     const CliResult noScripts = RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url",
-                                              "http://example.test/", "--scripts", "0", "--json"});
+                                              "http://example.test/", "--scripts", "0", "--modern", "0",
+                                              "--json"});
     EXPECT_EQ(noScripts.json()["scriptDocument"].toString(), "");
     EXPECT_EQ(noScripts.json()["links"].toArray().size(), 8);
     EXPECT_EQ(RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html"}).status, 2);  // no --url
+}
+
+// Today's markup and the picture lists of scripts come from the page pass, once each, after the
+// other passes' links; --modern 0 leaves them out.
+TEST(LinksCli, ThePagePassAddsTheAddressesTheOtherPassesMiss) {
+    test::TempDir home;
+    const std::string page = home.File("page.html");
+    const std::string html =
+        "<img src=\"t/1.jpg\" srcset=\"m/1.jpg 480w, l/1.jpg 1024w\">\n"
+        "<script>var photos = [\"l/2.jpg\", \"t/1.jpg\", \"l/2.jpg\"];</script>\n";
+    test::WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
+    const auto sources = [&](const std::string& modern) {
+        const CliResult result = RunCli(home, {"links", page, "--url", "http://example.test/g/",
+                                               "--modern", modern, "--json"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        QStringList found;
+        for (const auto& link : result.json()["links"].toArray()) {
+            found << link.toObject()["source"].toString() + " " +
+                         link.toObject()["url"].toString();
+        }
+        return found;
+    };
+    EXPECT_EQ(sources("1"), (QStringList{"html http://example.test:80/g/t/1.jpg",
+                                         "page http://example.test:80/g/l/1.jpg",
+                                         "page http://example.test:80/g/l/2.jpg"}));
+    EXPECT_EQ(sources("0"), (QStringList{"html http://example.test:80/g/t/1.jpg"}));
 }
 
 // An account written into the page's address does not become the referrer of the links found

@@ -172,6 +172,10 @@ TEST_F(ProfileListTest, CrawlEntryTakesTheProfileOnlyWhenMoreThanOneIsKept) {
     EXPECT_TRUE(SameBytes(entry.profile, DefaultProfile()));
     EXPECT_EQ(entry.options.levels, 2);
     EXPECT_EQ(entry.pending, 0);
+    EXPECT_EQ(entry.todaysPages, 1);  // a task's reserved words start at 0: on
+    SetReadsTodaysPages(task, false);
+    EXPECT_EQ(BuildCrawlEntry(task, firstRun).todaysPages, 0);
+    SetReadsTodaysPages(task, true);
 
     test::WriteBytes(path, HandBuiltProfileFile(1, {HandBuiltProfile("Profile", 0, 0, 0, 0, 0),
                                                     HandBuiltProfile("Mine", 1, 0, 1024, 0, 0)}));

@@ -71,6 +71,10 @@ QWidget* CSiteOption::BuildControls() {
     levels = new CLevelsBox(QStringLiteral("Followed links"), page);
     scripts = new QCheckBox(QStringLiteral("Support J/VB/JavaScript"), page);
     sequencePictures = new QCheckBox(QStringLiteral("Search sequence pictures"), page);
+    todaysPages = new QCheckBox(QStringLiteral("Read today's pages"), page);
+    todaysPages->setToolTip(QStringLiteral(
+        "Also finds the pictures of today's galleries: responsive and lazy-loaded pictures, "
+        "picture addresses in scripts and JSON lists, and galleries built by their scripts"));
     pageScope = new CScopeBox(QStringLiteral("Page location"), page);
     pictureScope = new CScopeBox(QStringLiteral("Picture location"), page);
     pageInclude = new CFilterBox(QStringLiteral("Page URL Include Filters"), 511, page);
@@ -95,6 +99,7 @@ QWidget* CSiteOption::BuildControls() {
     auto* boxes = new QVBoxLayout;
     boxes->addWidget(scripts);
     boxes->addWidget(sequencePictures);
+    boxes->addWidget(todaysPages);
     boxes->addStretch(1);
 
     auto* rules = new QGridLayout;
@@ -128,6 +133,7 @@ void CSiteOption::ShowRecord(const TaskRecord& record) {
     levels->ShowLevels(options.levels);
     scripts->setChecked(options.scripts != 0);
     sequencePictures->setChecked(options.sequencePictures != 0);
+    todaysPages->setChecked(ReadsTodaysPages(record));
     pageScope->ShowScope(options.pageScope);
     pictureScope->ShowScope(options.pictureScope);
     pageInclude->edit->setText(RecordText(options.pageInclude));
@@ -152,6 +158,7 @@ TaskRecord CSiteOption::ReadForm() const {
     options.pictureScope = pictureScope->ReadScope(options.pictureScope);
     options.scripts = scripts->isChecked() ? 1 : 0;
     options.sequencePictures = sequencePictures->isChecked() ? 1 : 0;
+    SetReadsTodaysPages(record, todaysPages->isChecked());
     if (profileOffered_ || profileChosen_) options.profileId = profile->selectedId();
     return record;
 }

@@ -44,6 +44,7 @@ public:
     CLevelsBox* levels;
     QCheckBox* scripts;
     QCheckBox* sequencePictures;
+    QCheckBox* todaysPages;
     CScopeBox* pageScope;
     CScopeBox* pictureScope;
     CFilterBox* pageInclude;

@@ -113,6 +113,7 @@ private slots:
         task.options.levels = 3;
         task.options.scripts = 0;
         task.options.sequencePictures = 1;
+        SetReadsTodaysPages(task, false);
         task.options.pageScope = 1;
         task.options.pictureScope = 2;
         SetText(task.options.pageInclude, "gallery");
@@ -122,6 +123,11 @@ private slots:
         task.disabled = 1;
         form.ShowRecord(task);
         QVERIFY(SameTask(form.ReadForm(), task));
+        QVERIFY(!form.todaysPages->isChecked());
+        // Ticking the box writes 0 into the task's first reserved word, which older builds
+        // wrote for every task.
+        form.todaysPages->setChecked(true);
+        QCOMPARE(form.ReadForm().reservedWords[0], 0u);
         QCOMPARE(form.bandText(), QStringLiteral("Cats"));
         QVERIFY(form.account->account->isEnabled());
         QVERIFY(form.levels->count->isEnabled());
