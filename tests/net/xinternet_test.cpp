@@ -312,6 +312,13 @@ TEST_F(TransferTest, FetchToMemoryFillsTheCallersBufferOnly) {
     EXPECT_EQ(t.net.FetchToMemory(small, "a=1"), -1);  // no POST handler: 404
     EXPECT_EQ(t.net.lastStatus(), 404);
 
+    // The page pass reads answers past the page size: up to its own buffer's size.
+    std::vector<uint8_t> whole(300001, 0xEE);
+    url = server.Url("/big.htm");
+    ASSERT_EQ(t.net.Connect(url, {}), 0);
+    EXPECT_EQ(t.net.FetchAnswer(whole, {}), 300000);
+    EXPECT_EQ(test::Text(whole).substr(0, 300000), PageOfSize(300000));
+
     CXInternet unopened;
     EXPECT_EQ(unopened.FetchToMemory(small, {}), -1);
 }
