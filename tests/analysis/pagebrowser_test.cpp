@@ -33,6 +33,19 @@ bool Found(const PageRun& run, const std::string& url) {
                        [&](const PageLink& l) { return l.url == url; });
 }
 
+// A library shipped by a Debian package, loaded from the page's site.
+std::string LibraryFile(const std::string& path) {
+    std::ifstream in("/usr/share/javascript/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t Count(const PageRun& run, const std::string& url) {
+    return static_cast<size_t>(std::count_if(run.links.begin(), run.links.end(),
+                                             [&](const PageLink& l) { return l.url == url; }));
+}
+
 std::string Html(const std::string& body, const std::string& head = "") {
     return "<!DOCTYPE html><html><head>" + head + "</head><body>" + body + "</body></html>";
 }
@@ -43,6 +56,17 @@ protected:
         PageRun run;
         EXPECT_TRUE(browser.Run(page, url, run));
         return run;
+    }
+    // Script elements for the given library files, each served from the site's /js/ folder.
+    std::string Libraries(std::initializer_list<std::string> paths) {
+        std::string tags;
+        for (const std::string& path : paths) {
+            const std::string url = "http://site.test/js/" + path.substr(path.rfind('/') + 1);
+            resources.bodies[url] = LibraryFile(path);
+            EXPECT_FALSE(resources.bodies[url].empty()) << path << " is not installed";
+            tags += "<script src=\"" + url + "\"></script>";
+        }
+        return tags;
     }
     CTableResources resources;
     CPageBrowser browser{&resources};
@@ -100,6 +124,119 @@ TEST_F(PageBrowserTest, PageWithoutScriptsIsNotRun) {
     const PageRun run = RunPage(Html("<a href='a.html'>a</a><img src='b.jpg'>"));
     EXPECT_TRUE(run.links.empty());
 }
+
+TEST_F(PageBrowserTest, JqueryReadyHandlerAppendsLinks) {
+    resources.bodies["http://site.test/gallery/list.json"] = R"(["p/1.jpg","p/2.jpg"])";
+    const PageRun run = RunPage(Html(R"(<div id="g"></div><script>
+        $(function () {
+            $('#g').append('<a class="full" href="p/0.jpg">zero</a>');
+            $.getJSON('list.json', function (list) {
+                $.each(list, function (i, u) { $('<a>').attr('href', u).text('n' + i).appendTo('#g'); });
+            });
+        });
+    </script>)", Libraries({"jquery/jquery.min.js"})));
+    for (const char* name : {"0", "1", "2"})
+        EXPECT_TRUE(Found(run, std::string("http://site.test/gallery/p/") + name + ".jpg")) << name;
+    ASSERT_EQ(run.scripts.size(), 1u);
+    EXPECT_EQ(run.scripts[0].first, "http://site.test/js/jquery.min.js");
+}
+
+TEST_F(PageBrowserTest, LazyLoadLoopOverDataSource) {
+    const PageRun run = RunPage(Html(R"(<img class="lazy" data-src="a.jpg"><img class="lazy" data-src="b.jpg">
+        <script>
+        document.addEventListener('DOMContentLoaded', function () {
+            var io = new IntersectionObserver(function (entries) {
+                entries.forEach(function (e) {
+                    if (e.isIntersecting) { e.target.src = e.target.dataset.src; io.unobserve(e.target); }
+                });
+            });
+            document.querySelectorAll('img.lazy[data-src]').forEach(function (img) { io.observe(img); });
+        });
+        </script>)"));
+    EXPECT_EQ(Count(run, "http://site.test/gallery/a.jpg"), 3u);  // set, then the src and data-src
+    EXPECT_EQ(Count(run, "http://site.test/gallery/b.jpg"), 3u);
+}
+
+TEST_F(PageBrowserTest, ClickBuiltLightboxList) {
+    const PageRun run = RunPage(Html(R"(<a class="t" data-id="7" href="#"><img src="t7.png"></a>
+        <a class="t" data-id="8" href="#"><img src="t8.png"></a><img id="view">
+        <script>
+        document.addEventListener('click', function (e) {
+            var a = e.target.closest('a.t');
+            if (!a) return;
+            e.preventDefault();
+            document.getElementById('view').src = 'full/' + a.getAttribute('data-id') + '.jpg';
+        });
+        </script>)"));
+    EXPECT_TRUE(Found(run, "http://site.test/gallery/full/7.jpg"));
+    EXPECT_TRUE(Found(run, "http://site.test/gallery/full/8.jpg"));
+}
+
+// Each lightbox library's documented set-up, its viewer opened by the clicks: the full picture's
+// address is given to the viewer by the library's own code (found beside the link itself).
+struct LibraryCase {
+    const char* name;
+    std::vector<std::string> files;
+    const char* body;
+};
+
+class PageBrowserLibraryTest : public PageBrowserTest,
+                               public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(PageBrowserLibraryTest, ViewerShowsTheFullPicture) {
+    const LibraryCase& c = GetParam();
+    std::string tags;
+    for (const std::string& file : c.files) tags += Libraries({file});
+    const PageRun run = RunPage(Html(c.body, tags));
+    EXPECT_EQ(run.scripts.size(), c.files.size());
+    for (const char* name : {"1", "2"}) {
+        const std::string url = std::string("http://site.test/gallery/big/") + name + ".jpg";
+        EXPECT_GE(Count(run, url), 2u) << url;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, PageBrowserLibraryTest,
+    ::testing::Values(
+        LibraryCase{"lightbox2",
+                    {"jquery/jquery.min.js", "libjs-lightbox2/js/lightbox.js"},
+                    R"(<a href="big/1.jpg" data-lightbox="set" data-title="One"><img src="th/1.jpg"></a>
+                       <a href="big/2.jpg" data-lightbox="set"><img src="th/2.jpg"></a>)"},
+        LibraryCase{"colorbox",
+                    {"jquery/jquery.min.js", "jquery-colorbox/jquery.colorbox-min.js"},
+                    R"(<a class="group" rel="g" href="big/1.jpg"><img src="th/1.jpg"></a>
+                       <a class="group" rel="g" href="big/2.jpg"><img src="th/2.jpg"></a>
+                       <script>$(document).ready(function () { $('a.group').colorbox({rel: 'g'}); });</script>)"},
+        LibraryCase{"fancybox",
+                    {"jquery/jquery.min.js", "jquery-fancybox/jquery.fancybox.js"},
+                    R"(<a rel="example_group" href="big/1.jpg"><img src="th/1.jpg"></a>
+                       <a rel="example_group" href="big/2.jpg"><img src="th/2.jpg"></a>
+                       <script>$(document).ready(function () { $('a[rel=example_group]').fancybox(); });</script>)"},
+        LibraryCase{"galleriffic",
+                    {"jquery/jquery.min.js", "jquery-galleriffic/jquery.galleriffic.js"},
+                    R"(<div id="controls"></div><div id="loading"></div><div id="slideshow"></div><div id="caption"></div>
+                       <div id="thumbs"><ul class="thumbs noscript">
+                       <li><a class="thumb" href="big/1.jpg" title="One"><img src="th/1.jpg"></a></li>
+                       <li><a class="thumb" href="big/2.jpg" title="Two"><img src="th/2.jpg"></a></li></ul></div>
+                       <script>$(document).ready(function () {
+                         $('#thumbs').galleriffic({imageContainerSel: '#slideshow', controlsContainerSel: '#controls',
+                           captionContainerSel: '#caption', loadingContainerSel: '#loading', preloadAhead: 10});
+                       });</script>)"},
+        LibraryCase{"lazyload",
+                    {"jquery/jquery.min.js", "jquery-lazyload/jquery.lazyload.js"},
+                    R"(<img class="lazy" data-original="big/1.jpg" width="640" height="480">
+                       <img class="lazy" data-original="big/2.jpg" width="640" height="480">
+                       <script>$(function () { $('img.lazy').lazyload(); });</script>)"},
+        LibraryCase{"mootools",
+                    {"mootools/mootools-core.min.js"},
+                    R"(<div id="g"><a class="thumb" href="big/1.jpg">1</a><a class="thumb" href="big/2.jpg">2</a></div>
+                       <img id="viewer">
+                       <script>window.addEvent('domready', function () {
+                         $$('a.thumb').each(function (a) {
+                           a.addEvent('click', function (e) { e.stop(); $('viewer').set('src', a.get('href')); });
+                         });
+                       });</script>)"}),
+    [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace snap
