@@ -33,6 +33,9 @@ constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 // runs the jobs queued before it, so this is the depth of promise chains followed between two
 // timers; an endless chain ends here.
 constexpr int kQuietRounds = 16;
+// The page's clock runs this far after the load event, and after each click.
+constexpr int kLoadWindowMs = 30000;
+constexpr int kClickWindowMs = 3000;
 // Rounds of one settling at most (a timer, a request answer or a round of promise jobs each).
 constexpr int kMaxRounds = 20000;
 
@@ -84,7 +87,7 @@ public:
         RunScripts();
         if (!Begin()) return;
         (void)engine_.Call("loaded");
-        Settle();
+        Settle(kLoadWindowMs);
         ClickLinks();
     }
 
@@ -159,9 +162,13 @@ private:
         return text;
     }
 
-    // Runs promise jobs, answers requests, loads added scripts and runs timers in time order
-    // until nothing is left to do or a budget is spent.
-    void Settle() {
+    // Runs promise jobs, answers requests, loads added scripts and runs the timers due within
+    // the next window of the page's clock in time order, until nothing is left to do or a
+    // budget is spent. Timers past the window stay for the next settling: a slide show that
+    // never stops costs a few callbacks per window.
+    void Settle(int windowMs) {
+        if (!Begin()) return;
+        (void)engine_.Call("allowTime", {windowMs});
         int quiet = 0;
         double lastActivity = -1;
         for (int round = 0; round < kMaxRounds; ++round) {
@@ -174,7 +181,7 @@ private:
             const double activity = step.property(1).toNumber();
             const bool requests = step.property(2).toInt() > 0;
             const bool scripts = step.property(3).toInt() > 0;
-            if (ran == 2) {
+            if (ran == 3) {
                 run_.cutShort = true;
                 return;
             }
@@ -218,7 +225,7 @@ private:
         for (int i = 0; i < targets; ++i) {
             if (!Begin()) return;
             (void)engine_.Call("click", {i});
-            Settle();
+            Settle(kClickWindowMs);
         }
     }
 

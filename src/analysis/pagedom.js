@@ -2,7 +2,7 @@
 // three parts (pagedom.js, pageselect.js, pagewindow.js) share one function scope of
 // (G, host): G is the engine's global object, host the C++ side (parse, overflow). Everything a
 // script assigns that names an address is recorded; nothing is shown, fetched or navigated here.
-var limits = { nodes: 20000, links: 5000, written: 1048576, timers: 10000 };
+var limits = { nodes: 20000, links: 5000, written: 1048576, timers: 10000, callbacks: 10000 };
 var doc = null;
 var state = null;
 

@@ -33,21 +33,19 @@ SelectorParser.prototype = {
         if (close ? this.s[this.i] !== ')' : this.i < this.s.length) this.fail();
         return out;
     },
-    // A complex selector as compounds from right to left, each with the combinator to its left.
+    // A complex selector as its compounds from left to right, each with the combinator that
+    // joins it to the one on its left.
     complex: function () {
         var parts = [], combinator = '';
         for (;;) {
             var c = this.compound();
             c.combinator = combinator;
-            parts.unshift(c);
+            parts.push(c);
             var spaced = this.space(), ch = this.s[this.i];
             if (ch === '>' || ch === '+' || ch === '~') { combinator = ch; this.i++; this.space(); }
             else if (spaced && ch !== undefined && ch !== ',' && ch !== ')') combinator = ' ';
             else break;
         }
-        // Each compound keeps the combinator that joins it to the compound on its left.
-        for (var i = parts.length - 1; i > 0; i--) parts[i].combinator = parts[i - 1].combinator;
-        parts[0].combinator = '';
         return parts;
     },
     compound: function () {

@@ -41,11 +41,14 @@ function schedule(fn, delay, args, interval) {
     return id;
 }
 function cancel(id) { delete state.live[id]; }
-// Runs the next due timer: 1 when one ran, 0 when none is left, 2 when the budget is spent.
+// Runs the next due timer: 1 when one ran, 0 when none is left, 2 when the next one is due
+// after the current window of time (see the host's settle), 3 when the page's timer budget is
+// spent.
 function runTimer() {
     while (state.timers.length && !state.live[state.timers[0].id]) heapPop(state.timers);
     if (!state.timers.length) return 0;
-    if (state.ran >= state.maxTimers || state.timers[0].at > state.maxTime) { state.full = true; return 2; }
+    if (state.timers[0].at > state.until) return 2;
+    if (state.ran >= limits.callbacks) { state.full = true; return 3; }
     var t = heapPop(state.timers);
     state.now = Math.max(state.now, t.at);
     state.ran++;
@@ -287,7 +290,7 @@ function startPage(json, url) {
     state = { nodes: 0, links: [], linksFull: false, full: false, activity: 0, errors: 0, url: url, base: url,
               ready: 'loading', queue: [], dynamic: [], current: null, pending: '', written: 0, cookie: '',
               scriptsToStart: 0, timers: [], live: Object.create(null), timerId: 0, now: 0, ran: 0,
-              maxTimers: 5000, maxTime: 120000, requests: [], requestId: 0, waiting: Object.create(null), clicks: [] };
+              until: 0, requests: [], requestId: 0, waiting: Object.create(null), clicks: [] };
     G.localStorage = new Storage();
     G.sessionStorage = new Storage();
     doc = new Document();
@@ -381,6 +384,8 @@ return {
     scriptDone: scriptDone,
     loaded: pageLoaded,
     // One timer: [what ran (see runTimer), activity count, requests waiting, scripts waiting].
+    // Timers due within the next ms milliseconds of the page's clock may run.
+    allowTime: function (ms) { state.until = state.now + ms; },
     step: function () { var r = runTimer(); return [r, state.activity, state.requests.length, state.dynamic.length]; },
     activity: function () { return state.activity; },
     requests: function () { var r = state.requests; state.requests = []; return r; },

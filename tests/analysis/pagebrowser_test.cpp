@@ -172,12 +172,81 @@ TEST_F(PageBrowserTest, ClickBuiltLightboxList) {
     EXPECT_TRUE(Found(run, "http://site.test/gallery/full/8.jpg"));
 }
 
+TEST_F(PageBrowserTest, OtherSitesAndRequestsOverTheCapFail) {
+    for (int i = 1; i <= 9; ++i)
+        resources.bodies["http://site.test/gallery/" + std::to_string(i) + ".json"] = "[]";
+    resources.bodies["http://other.test/x.json"] = "[]";
+    const PageRun run = RunPage(Html(R"(<script>
+        var results = [];
+        function note(mark) { return function () { results.push(mark); if (results.length === 10) location.href = 'r/' + results.join('') + '.html'; }; }
+        fetch('http://other.test/x.json').then(note('o'), note('-'));
+        for (var i = 1; i <= 9; i++) fetch(i + '.json').then(note('o'), note('-'));
+    </script>)"));
+    EXPECT_TRUE(Found(run, "http://site.test/gallery/r/-oooooooo-.html"));
+    EXPECT_EQ(resources.asked.size(), 8u);
+    EXPECT_EQ(run.answers.size(), 8u);
+    for (const std::string& url : resources.asked) EXPECT_EQ(url.find("other.test"), std::string::npos);
+}
+
+// Hostile pages end within the budget with what they found before, and the browser goes on.
+TEST_F(PageBrowserTest, HostilePagesEndAndTheNextPageRuns) {
+    resources.bodies["http://site.test/gallery/a.json"] = "[]";
+    const struct {
+        const char* name;
+        const char* body;
+    } cases[] = {
+        {"fetch loop", "<script>location.href='before.jpg';(function f(){fetch('a.json').then(f,f);})();</script>"},
+        {"xhr loop", "<script>location.href='before.jpg';(function f(){var x=new XMLHttpRequest();"
+                     "x.onloadend=f;x.open('GET','a.json');x.send();})();</script>"},
+        {"timer storm", "<script>location.href='before.jpg';setInterval(function(){},0);"
+                        "(function t(){setTimeout(t,0);setTimeout(t,0);})();</script>"},
+        {"promise chain", "<script>location.href='before.jpg';(function p(){Promise.resolve().then(p);})();</script>"},
+        {"endless script", "<script>location.href='before.jpg';while(true){}</script>"},
+        {"endless click", "<a href='before.jpg' onclick='while(true){}'>x</a><script></script>"},
+        {"endless handler loop", "<script>location.href='before.jpg';document.addEventListener('DOMContentLoaded',"
+                                 "function(){for(;;){try{for(;;){}}catch(e){}}});</script>"},
+        {"markup loop", "<script>location.href='before.jpg';"
+                        "for(;;)document.body.innerHTML+='<div><img src=\"a.jpg\"></div>';</script>"},
+    };
+    for (const auto& c : cases) {
+        const PageRun run = RunPage(Html(c.body));
+        EXPECT_TRUE(Found(run, "http://site.test/gallery/before.jpg")) << c.name;
+        EXPECT_LE(resources.asked.size(), static_cast<size_t>(CPageBrowser::kMaxRequests)) << c.name;
+        resources.asked.clear();
+        const PageRun next = RunPage(Html("<script>setTimeout(function(){location.href='next.html';},5);</script>"));
+        EXPECT_TRUE(Found(next, "http://site.test/gallery/next.html")) << c.name;
+        EXPECT_FALSE(next.cutShort) << c.name;
+    }
+}
+
+TEST_F(PageBrowserTest, NothingOfAPageLeaksIntoTheNext) {
+    (void)RunPage(Html("<script>window.leak = 1; Array.prototype.leak = 2; localStorage.setItem('k', 'v');"
+                       "document.cookie = 'c=1'; setTimeout(function () {}, 100000);</script>",
+                       Libraries({"jquery/jquery.min.js"})));
+    const PageRun run = RunPage(Html(R"(<script>
+        var clean = typeof leak === 'undefined' && [].leak === undefined && typeof jQuery === 'undefined' &&
+            localStorage.getItem('k') === null && document.cookie === '';
+        location.href = clean ? 'clean.html' : 'dirty.html';
+    </script>)"));
+    EXPECT_TRUE(Found(run, "http://site.test/gallery/clean.html"));
+}
+
+TEST_F(PageBrowserTest, InterruptedBrowserRefusesPages) {
+    browser.Interrupt();
+    PageRun run;
+    EXPECT_FALSE(browser.Run(Html("<script>location.href='a.html';</script>"), kPage, run));
+    EXPECT_TRUE(run.links.empty());
+}
+
 // Each lightbox library's documented set-up, its viewer opened by the clicks: the full picture's
 // address is given to the viewer by the library's own code (found beside the link itself).
 struct LibraryCase {
     const char* name;
     std::vector<std::string> files;
     const char* body;
+    // The pictures the viewer is given (fancybox's viewer stays busy after the first picture,
+    // and galleriffic shows the first picture without its preloader).
+    std::vector<std::string> shown = {"1", "2"};
 };
 
 class PageBrowserLibraryTest : public PageBrowserTest,
@@ -189,8 +258,8 @@ TEST_P(PageBrowserLibraryTest, ViewerShowsTheFullPicture) {
     for (const std::string& file : c.files) tags += Libraries({file});
     const PageRun run = RunPage(Html(c.body, tags));
     EXPECT_EQ(run.scripts.size(), c.files.size());
-    for (const char* name : {"1", "2"}) {
-        const std::string url = std::string("http://site.test/gallery/big/") + name + ".jpg";
+    for (const std::string& name : c.shown) {
+        const std::string url = "http://site.test/gallery/big/" + name + ".jpg";
         EXPECT_GE(Count(run, url), 2u) << url;
     }
 }
@@ -211,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"jquery/jquery.min.js", "jquery-fancybox/jquery.fancybox.js"},
                     R"(<a rel="example_group" href="big/1.jpg"><img src="th/1.jpg"></a>
                        <a rel="example_group" href="big/2.jpg"><img src="th/2.jpg"></a>
-                       <script>$(document).ready(function () { $('a[rel=example_group]').fancybox(); });</script>)"},
+                       <script>$(document).ready(function () { $('a[rel=example_group]').fancybox(); });</script>)",
+                    {"1"}},
         LibraryCase{"galleriffic",
                     {"jquery/jquery.min.js", "jquery-galleriffic/jquery.galleriffic.js"},
                     R"(<div id="controls"></div><div id="loading"></div><div id="slideshow"></div><div id="caption"></div>
@@ -221,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                        <script>$(document).ready(function () {
                          $('#thumbs').galleriffic({imageContainerSel: '#slideshow', controlsContainerSel: '#controls',
                            captionContainerSel: '#caption', loadingContainerSel: '#loading', preloadAhead: 10});
-                       });</script>)"},
+                       });</script>)",
+                    {"2"}},
         LibraryCase{"lazyload",
                     {"jquery/jquery.min.js", "jquery-lazyload/jquery.lazyload.js"},
                     R"(<img class="lazy" data-original="big/1.jpg" width="640" height="480">
