@@ -6,7 +6,6 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
-#include "analysis/domprelude.h"
 #include "analysis/htmltree.h"
 #include "analysis/scriptsession.h"
 
@@ -40,10 +39,10 @@ void SilenceEngineLog() {
 
 }  // namespace
 
-CScriptEngine::CScriptEngine(CScriptSession& session) : host_(session) {
+CScriptEngine::CScriptEngine(CScriptSession& session, const char* model, const char* modelName)
+    : host_(session) {
     SilenceEngineLog();
-    const QJSValue make =
-        js.evaluate(QString::fromUtf8(kDomPrelude), QStringLiteral("domprelude.js"));
+    const QJSValue make = js.evaluate(QString::fromUtf8(model), QString::fromUtf8(modelName));
     QJSEngine::setObjectOwnership(&host_, QJSEngine::CppOwnership);
     dom_ = make.call({js.globalObject(), js.newQObject(&host_)});
 }

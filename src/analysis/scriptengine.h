@@ -36,11 +36,14 @@ private:
     mutable bool overflowed_ = false;
 };
 
-// One JavaScript engine with the document model loaded. Made, used and destroyed on one
-// worker's thread (through CScriptSession); reused for the pages that worker analyses.
+// One JavaScript engine with a document model loaded: the script pass's (domprelude.js) or the
+// page browser's (pagedom.js). Made, used and destroyed on one worker's thread (through
+// CScriptSession); reused for the pages that worker analyses.
 class CScriptEngine {
 public:
-    explicit CScriptEngine(CScriptSession& session);
+    // model is the document model's source, evaluated to a function of (global, host) that
+    // returns the object Call reaches; modelName names it in the engine's error messages.
+    CScriptEngine(CScriptSession& session, const char* model, const char* modelName);
     ~CScriptEngine();
     CScriptEngine(const CScriptEngine&) = delete;
     CScriptEngine& operator=(const CScriptEngine&) = delete;

@@ -1,10 +1,14 @@
 #include "analysis/scriptsession.h"
 
+#include "analysis/domprelude.h"
 #include "analysis/scriptengine.h"
 
 namespace snap {
 
-CScriptSession::CScriptSession() = default;
+CScriptSession::CScriptSession() : CScriptSession(kDomPrelude, "domprelude.js") {}
+
+CScriptSession::CScriptSession(const char* model, const char* modelName)
+    : model_(model), modelName_(modelName) {}
 
 CScriptSession::~CScriptSession() {
     {
@@ -19,7 +23,7 @@ CScriptSession::~CScriptSession() {
 
 CScriptEngine& CScriptSession::Engine() {
     if (!engine_) {
-        auto engine = std::make_unique<CScriptEngine>(*this);
+        auto engine = std::make_unique<CScriptEngine>(*this, model_, modelName_);
         std::lock_guard lock(mutex_);
         setInterrupted_ = [js = &engine->js](bool on) { js->setInterrupted(on); };
         if (stopped_) setInterrupted_(true);

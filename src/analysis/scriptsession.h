@@ -19,7 +19,11 @@ class CScriptEngine;
 // shares with the other threads are guarded by mutex_.
 class CScriptSession {
 public:
+    // A session whose engines load the script pass's document model.
     CScriptSession();
+    // A session whose engines load another document model (see CScriptEngine); model and
+    // modelName are static texts that outlive the session.
+    CScriptSession(const char* model, const char* modelName);
     ~CScriptSession();
     CScriptSession(const CScriptSession&) = delete;
     CScriptSession& operator=(const CScriptSession&) = delete;
@@ -70,6 +74,8 @@ private:
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     // The time the watchdog sleeps until; empty while it waits for a deadline.
     std::optional<std::chrono::steady_clock::time_point> waitingUntil_;
+    const char* model_;
+    const char* modelName_;
     std::unique_ptr<CScriptEngine> engine_;
     std::function<void(bool)> setInterrupted_;
     std::thread watchdog_;
