@@ -180,9 +180,21 @@ TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {
     project.Reset();
     TempDir other;
     ASSERT_EQ(project.Create(other.File("NoScripts.SGP")), 1);
-    AddTask(site.Url("/index.html"), [](TaskRecord& t) { t.options.scripts = 0; });
+    AddTask(site.Url("/index.html"), [](TaskRecord& t) {
+        t.options.scripts = 0;
+        SetReadsTodaysPages(t, false);
+    });
     ASSERT_EQ(Crawl(), MonitorState::Running);
     EXPECT_TRUE(RecordedNames().empty());
+
+    // Without scripts, reading today's pages finds the quoted picture address of the handler,
+    // but nothing that only running the scripts builds.
+    project.Reset();
+    TempDir third;
+    ASSERT_EQ(project.Create(third.File("TextOnly.SGP")), 1);
+    AddTask(site.Url("/index.html"), [](TaskRecord& t) { t.options.scripts = 0; });
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames(), (Names{"a.jpg"}));
 }
 
 // A page whose external scripts stall holds its worker for one transfer time-out at most,
