@@ -11,6 +11,7 @@
 #include "analysis/scriptengine.h"
 #include "analysis/scriptsession.h"
 #include "analysis/xbrowser.h"
+#include "net/linkresolver.h"
 #include "net/urlsplit.h"
 
 namespace snap {
@@ -99,12 +100,19 @@ public:
         if (!session_.BeginEvaluation()) return;
         if (engine_.TakeOverflow() || engine_.Call("cutShort").toBool()) run_.cutShort = true;
         const QJSValue found = engine_.Call("collect");
+        // The addresses come as the page wrote them and are resolved here as the markup pass
+        // resolves its own (a relative one gets the port written out), so that the queue sees
+        // one address for one picture whichever pass found it.
+        CLinkResolver resolver;
+        resolver.pageUrl = engine_.Encode(engine_.Call("base").toString());
         const quint32 count = LengthOf(found);
         run_.links.reserve(count);
         for (quint32 i = 0; i < count; ++i) {
             const QJSValue link = found.property(i);
-            run_.links.push_back({engine_.Encode(link.property(0).toString()),
-                                  engine_.Encode(link.property(1).toString())});
+            const auto address = resolver.ResolveLink(engine_.Encode(link.property(0).toString()));
+            if (!address) continue;
+            run_.links.push_back(
+                {std::string(*address), engine_.Encode(link.property(1).toString())});
         }
     }
 

@@ -66,11 +66,12 @@ function absolute(value) {
     if (!value || value[0] === '#' || /^(javascript|data|about|mailto|blob|tel):/i.test(value)) return '';
     return resolveUrl(value, state.base);
 }
+// Links are kept as the page wrote them: the host resolves them against the document's base
+// the way the markup pass resolves its own, so that one picture gets one address.
 function record(value, text) {
-    var u = absolute(value);
-    if (!u) return;
+    if (!absolute(value)) return;
     if (state.links.length >= limits.links) { state.linksFull = true; return; }
-    state.links.push([u, text ? String(text).slice(0, 64) : '']);
+    state.links.push([String(value).trim(), text ? String(text).slice(0, 64) : '']);
 }
 // The largest candidate of a srcset by its width or density; every candidate when none has one.
 function srcsetCandidates(value) {

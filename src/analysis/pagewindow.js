@@ -350,10 +350,9 @@ function clickOn(i) {
 function collectLinks() {
     var out = state.links;
     function add(u, text) {
-        var x = absolute(u);
-        if (!x) return;
+        if (!absolute(u)) return;
         if (out.length >= limits.links) { state.linksFull = true; return; }
-        out.push([x, text ? String(text).trim().slice(0, 64) : '']);
+        out.push([String(u).trim(), text ? String(text).trim().slice(0, 64) : '']);
     }
     walk(doc, function (n) {
         var t = n.localName, a = n._a;
@@ -393,5 +392,6 @@ return {
     clickTargets: clickTargets,
     click: clickOn,
     collect: collectLinks,
+    base: function () { return state.base; },
     cutShort: function () { return state.full || state.linksFull; }
 };
