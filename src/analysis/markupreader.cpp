@@ -82,6 +82,7 @@ bool IsScriptType(const std::string* type, const std::string* language) {
 
 // Caption text: character references decoded, runs of spaces made one, at most limit bytes.
 void AppendCaption(std::string_view raw, std::string& caption, size_t limit) {
+    if (caption.size() >= limit) return;
     std::string decoded;
     AppendDecoded(raw, false, decoded);
     for (const char c : decoded) {
