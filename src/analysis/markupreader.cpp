@@ -152,7 +152,7 @@ void CMarkupReader::OnStartTag(const CTagScanner& scanner) {
         inCaption_ = true;
         caption_.clear();
     }
-    for (const TagAttribute& attribute : tag_.attributes) {
+    for (const TagAttribute& attribute : tag_.attributes()) {
         if (attribute.name == "style") {
             ReadStyle(attribute.value, text, MarkupFind::Kind::Address, kMaxStyleUrls);
         } else if (attribute.name.starts_with("data-")) {
@@ -202,7 +202,8 @@ void CMarkupReader::ReadDataAttribute(std::string_view value, std::string_view t
         Add(MarkupFind::Kind::Strings, value, text);
         return;
     }
-    if (value.find_first_of(" \t\n\r\f,") != std::string_view::npos) {
+    if (std::any_of(value.begin(), value.end(),
+                    [](char c) { return IsHtmlSpace(c) || c == ','; })) {
         const std::vector<SrcsetCandidate> items = ParseSrcset(value);
         const bool list =
             items.size() > 1 || (items.size() == 1 && (items[0].width > 0 || items[0].density > 0));

@@ -154,7 +154,7 @@ public:
         if (raw.size() < kMinAddress || raw.size() > kMaxAddress) return;
         if (raw.find('.') == std::string_view::npos || IsNameTail(text, open, raw)) return;
         std::string_view address = raw;
-        if (raw.find_first_of("\\&") != std::string_view::npos) {
+        if (raw.find('\\') != std::string_view::npos || raw.find('&') != std::string_view::npos) {
             if (!Unescape(raw, unescaped_)) return;
             DecodeAmpersands(unescaped_);
             address = unescaped_;
