@@ -47,6 +47,7 @@ std::vector<std::pair<std::string, Seeds>> Corpus() {
         {"response_headers_fuzzer", ResponseSeeds()},
         {"analyse_fuzzer", PageSeeds()},
         {"rewrite_fuzzer", ScriptSeeds()},
+        {"page_links_fuzzer", Joined(TodaysPageSeeds(), PageSeeds())},
         {"script_dom_fuzzer", Joined(ScriptSeeds(), PageSeeds())},
     };
 }

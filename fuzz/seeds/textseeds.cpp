@@ -108,6 +108,30 @@ document.write('<a href="written.htm">written</a>');
     return TextSeeds(kTexts);
 }
 
+Seeds TodaysPageSeeds() {
+    static const std::pair<const char*, std::string_view> kTexts[] = {
+        {"lazy-gallery.htm", R"seed(<!DOCTYPE html><html><head><base href="/photos/">
+<meta property="og:image" content="cover.jpg"><link rel="image_src" href="//cdn.example.test/c.jpg">
+<style>.hero { background: url("hero.jpg") } @font-face { src: url(f.woff) }</style>
+<script src="js/jquery.js"></script><script type="text/template" src="t.js"></script></head>
+<body><figure><a href="big/1.jpg" data-fancybox="g"><picture>
+<source type="image/webp" srcset="t/1.webp 1x, t/1@2x.webp 2x">
+<img class="lazy" data-src="t/1.jpg" srcset="t/1-480.jpg 480w, t/1-960.jpg 960w" alt="One &amp; two">
+</picture></a><figcaption>The <b>first</b> one</figcaption></figure>
+<div style="background-image:url('bg.png')" data-responsive="r1.jpg 480, r2.jpg 1024"></div>
+<a data-options='{"src":"j\/a.jpg"}' data-x="{&quot;big&quot;:&quot;k.jpg&quot;}">x</a>
+<noscript><a href="ns.jpg"><img src="ns-t.jpg"></a></noscript><iframe src="frame.htm"></iframe>
+</body></html>
+)seed"},
+        {"json-list.js", R"seed(var photos = [{"src":"https:\/\/cdn.example.test\/a.jpg"},
+{"src":"b\u002Fc.png?v=2"}, {"src":"\ud83d\udcf7.jpg"}];
+html += "<img src=\"i.jpg\">"; var t = `img/${n}.jpg`, u = "p/" + n + "_big.jpg";
+fetch('list.json').then(r => r.json()); var s = 'data:image/png;base64,AAAA.png';
+)seed"},
+    };
+    return TextSeeds(kTexts);
+}
+
 Seeds ScriptSeeds() {
     static const std::pair<const char*, std::string_view> kTexts[] = {
         {"navigations.js", R"seed(function go(n) {

@@ -12,6 +12,8 @@ namespace snap::seeds {
 // Header blocks and single header values, with a link name and a storage name in halves.
 [[nodiscard]] Seeds ResponseSeeds();
 [[nodiscard]] Seeds PageSeeds();
+// Pages of today's galleries: srcset, lazy-loading data attributes, picture lists in scripts.
+[[nodiscard]] Seeds TodaysPageSeeds();
 // Script text as collected from pages, for the rewriter and the hosted browser.
 [[nodiscard]] Seeds ScriptSeeds();
 

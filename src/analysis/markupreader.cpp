@@ -40,10 +40,10 @@ bool HasToken(std::string_view list, std::string_view word) {
 
 // The text that goes with the links of an element: its alternative text, else its title, else
 // a caption that gallery scripts read from data attributes.
-std::string ElementText(const ScannedTag& tag) {
+std::string_view ElementText(const ScannedTag& tag) {
     for (const char* name : {"alt", "title", "data-title", "data-caption"}) {
         const std::string* value = tag.Find(name);
-        if (value && !Trim(*value).empty()) return std::string(Trim(*value));
+        if (value && !Trim(*value).empty()) return Trim(*value);
     }
     return {};
 }
@@ -82,6 +82,7 @@ bool IsScriptType(const std::string* type, const std::string* language) {
 
 // Caption text: character references decoded, runs of spaces made one, at most limit bytes.
 void AppendCaption(std::string_view raw, std::string& caption, size_t limit) {
+    if (caption.size() >= limit) return;
     std::string decoded;
     AppendDecoded(raw, false, decoded);
     for (const char c : decoded) {
@@ -126,7 +127,7 @@ void CMarkupReader::OnStartTag(const CTagScanner& scanner) {
     }
     if (!wantLinks_) return;
 
-    const std::string text = ElementText(tag_);
+    const std::string_view text = ElementText(tag_);
     const std::string* srcset = tag_.Find("srcset");
     const bool inPicture = !scopes_.empty() && !scopes_.back().figure;
     if (srcset && (name == "img" || (name == "source" && inPicture))) ReadSrcset(*srcset, text);
@@ -151,7 +152,7 @@ void CMarkupReader::OnStartTag(const CTagScanner& scanner) {
         inCaption_ = true;
         caption_.clear();
     }
-    for (const TagAttribute& attribute : tag_.attributes) {
+    for (const TagAttribute& attribute : tag_.attributes()) {
         if (attribute.name == "style") {
             ReadStyle(attribute.value, text, MarkupFind::Kind::Address, kMaxStyleUrls);
         } else if (attribute.name.starts_with("data-")) {
@@ -185,7 +186,7 @@ void CMarkupReader::ReadScript() {
     scripts.emplace_back(Trim(*src));
 }
 
-void CMarkupReader::ReadSrcset(const std::string& value, const std::string& text) {
+void CMarkupReader::ReadSrcset(const std::string& value, std::string_view text) {
     for (const std::string_view url : LargestSrcsetUrls(value)) {
         Add(MarkupFind::Kind::Address, url, text);
     }
@@ -194,14 +195,15 @@ void CMarkupReader::ReadSrcset(const std::string& value, const std::string& text
 // A data attribute is taken when its value names a picture: as a whole ("my photo.jpg"), item
 // by item when it is a list in the form of srcset ("a.jpg 480, b.jpg 1024": every item), or,
 // for a JSON value, every string in it that names one.
-void CMarkupReader::ReadDataAttribute(std::string_view value, const std::string& text) {
+void CMarkupReader::ReadDataAttribute(std::string_view value, std::string_view text) {
     value = Trim(value);
     if (value.size() < 5) return;  // "a.jpg" is the shortest name worth a look
     if (value.front() == '{' || value.front() == '[') {
         Add(MarkupFind::Kind::Strings, value, text);
         return;
     }
-    if (value.find_first_of(" \t\n\r\f,") != std::string_view::npos) {
+    if (std::any_of(value.begin(), value.end(),
+                    [](char c) { return IsHtmlSpace(c) || c == ','; })) {
         const std::vector<SrcsetCandidate> items = ParseSrcset(value);
         const bool list =
             items.size() > 1 || (items.size() == 1 && (items[0].width > 0 || items[0].density > 0));
@@ -215,7 +217,7 @@ void CMarkupReader::ReadDataAttribute(std::string_view value, const std::string&
 }
 
 // Every url(...) of a style text, quoted or not. CSS escapes are left as written.
-void CMarkupReader::ReadStyle(std::string_view css, const std::string& text, MarkupFind::Kind kind,
+void CMarkupReader::ReadStyle(std::string_view css, std::string_view text, MarkupFind::Kind kind,
                               size_t maxUrls) {
     size_t pos = 0;
     for (size_t taken = 0; taken < maxUrls;) {
@@ -252,11 +254,11 @@ void CMarkupReader::ReadMeta() {
 }
 
 // Browsers drop the spaces around an address and the tabs and line breaks inside it.
-void CMarkupReader::Add(MarkupFind::Kind kind, std::string_view address, const std::string& text) {
+void CMarkupReader::Add(MarkupFind::Kind kind, std::string_view address, std::string_view text) {
     address = Trim(address);
     if (address.empty() || HasForeignScheme(address)) return;
     if (kind == MarkupFind::Kind::Picture && !HasPictureExtension(address)) return;
-    MarkupFind find{kind, {}, text};
+    MarkupFind find{kind, {}, std::string(text)};
     find.address.reserve(address.size());
     for (const char c : address) {
         if (c != '\t' && c != '\n' && c != '\r') find.address += c;
@@ -277,9 +279,9 @@ void CMarkupReader::PopScope(bool figure) {
 }
 
 // Each find is looked at once per scope, so a scope that is never closed costs no more.
-void CMarkupReader::FillText(Scope& scope, const std::string& text) {
+void CMarkupReader::FillText(Scope& scope, std::string_view text) {
     for (size_t i = scope.filledTo; i < finds.size(); ++i) {
-        if (finds[i].text.empty()) finds[i].text = text;
+        if (finds[i].text.empty()) finds[i].text.assign(text);
     }
     scope.filledTo = finds.size();
 }

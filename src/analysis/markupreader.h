@@ -54,15 +54,15 @@ private:
     void OnStartTag(const CTagScanner& scanner);
     void OnEndTag();
     void ReadScript();
-    void ReadSrcset(const std::string& value, const std::string& text);
-    void ReadDataAttribute(std::string_view value, const std::string& text);
-    void ReadStyle(std::string_view css, const std::string& text, MarkupFind::Kind kind,
+    void ReadSrcset(const std::string& value, std::string_view text);
+    void ReadDataAttribute(std::string_view value, std::string_view text);
+    void ReadStyle(std::string_view css, std::string_view text, MarkupFind::Kind kind,
                    size_t maxUrls);
     void ReadMeta();
-    void Add(MarkupFind::Kind kind, std::string_view address, const std::string& text);
+    void Add(MarkupFind::Kind kind, std::string_view address, std::string_view text);
     void PushScope(bool figure);
     void PopScope(bool figure);
-    void FillText(Scope& scope, const std::string& text);
+    void FillText(Scope& scope, std::string_view text);
 
     ScannedTag tag_;
     bool wantLinks_ = false;

@@ -26,11 +26,10 @@ bool EqualsNoCase(std::string_view text, std::string_view lower) {
 }  // namespace
 
 bool HasForeignScheme(std::string_view text) {
-    const size_t colon = text.find_first_of(":/?#");
-    if (colon == std::string_view::npos || colon == 0 || text[colon] != ':') return false;
-    for (size_t i = 0; i < colon; ++i) {
-        if (!IsSchemeChar(text[i])) return false;
-    }
+    // A scheme is letters, digits, '+', '-' and '.' up to a ':'.
+    size_t colon = 0;
+    while (colon < text.size() && IsSchemeChar(text[colon])) ++colon;
+    if (colon == 0 || colon == text.size() || text[colon] != ':') return false;
     const std::string_view scheme = text.substr(0, colon);
     return !EqualsNoCase(scheme, "http") && !EqualsNoCase(scheme, "https") &&
            !EqualsNoCase(scheme, "ftp");

@@ -112,6 +112,17 @@ bool Unescape(std::string_view raw, std::string& out) {
     return true;
 }
 
+// Strings of a page's markup (attribute values) and markup written by scripts ("<a href=
+// 'b.jpg?w=1&amp;h=2'>") write '&' as "&amp;"; no address means the five characters.
+void DecodeAmpersands(std::string& text) {
+    size_t to = 0;
+    for (size_t from = 0; from < text.size(); ++from) {
+        text[to++] = text[from];
+        if (text.compare(from, 5, "&amp;") == 0) from += 4;
+    }
+    text.resize(to);
+}
+
 // Whether the unescaped text of a string is an address with a picture extension.
 bool IsPictureAddress(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -143,8 +154,9 @@ public:
         if (raw.size() < kMinAddress || raw.size() > kMaxAddress) return;
         if (raw.find('.') == std::string_view::npos || IsNameTail(text, open, raw)) return;
         std::string_view address = raw;
-        if (raw.find('\\') != std::string_view::npos) {
+        if (raw.find('\\') != std::string_view::npos || raw.find('&') != std::string_view::npos) {
             if (!Unescape(raw, unescaped_)) return;
+            DecodeAmpersands(unescaped_);
             address = unescaped_;
         }
         if (!IsPictureAddress(address)) return;

@@ -90,7 +90,7 @@ constexpr NamedReference kNamed[] = {
 }  // namespace
 
 const std::string* ScannedTag::Find(std::string_view wanted) const {
-    for (const TagAttribute& attribute : attributes) {
+    for (const TagAttribute& attribute : attributes()) {
         if (attribute.name == wanted) return &attribute.value;
     }
     return nullptr;
@@ -157,7 +157,7 @@ bool CTagScanner::ReadMarkup(ScannedTag& tag) {
             ++pos_;
         AssignLower(tag.name, page_.substr(nameStart, pos_ - nameStart));
         tag.end = end;
-        tag.attributes.clear();
+        tag.count_ = 0;
         // A tag cut off by the end of the page is no tag.
         return ReadAttributes(tag);
     }
@@ -177,7 +177,6 @@ bool CTagScanner::ReadMarkup(ScannedTag& tag) {
 bool CTagScanner::ReadAttributes(ScannedTag& tag) {
     const size_t n = page_.size();
     std::string name;
-    std::string value;
     while (pos_ < n) {
         while (pos_ < n && (IsHtmlSpace(page_[pos_]) || page_[pos_] == '/')) ++pos_;
         if (pos_ >= n) return false;
@@ -192,19 +191,22 @@ bool CTagScanner::ReadAttributes(ScannedTag& tag) {
             ++pos_;
         AssignLower(name, page_.substr(nameStart, pos_ - nameStart));
         while (pos_ < n && IsHtmlSpace(page_[pos_])) ++pos_;
-        value.clear();
+        TagAttribute* kept = nullptr;
+        if (tag.count_ < kMaxAttributes && tag.Find(name) == nullptr) {
+            if (tag.count_ == tag.slots_.size()) tag.slots_.emplace_back();
+            kept = &tag.slots_[tag.count_++];
+            kept->name.swap(name);
+            kept->value.clear();
+        }
         if (pos_ < n && page_[pos_] == '=') {
             ++pos_;
-            ReadAttributeValue(value);
-        }
-        if (tag.attributes.size() < kMaxAttributes && tag.Find(name) == nullptr) {
-            tag.attributes.push_back({name, value});
+            ReadAttributeValue(kept ? &kept->value : nullptr);
         }
     }
     return false;
 }
 
-void CTagScanner::ReadAttributeValue(std::string& value) {
+void CTagScanner::ReadAttributeValue(std::string* value) {
     const size_t n = page_.size();
     while (pos_ < n && IsHtmlSpace(page_[pos_])) ++pos_;
     if (pos_ >= n) return;
@@ -223,7 +225,7 @@ void CTagScanner::ReadAttributeValue(std::string& value) {
         while (pos_ < n && !IsHtmlSpace(page_[pos_]) && page_[pos_] != '>') ++pos_;
         end = pos_;
     }
-    AppendDecoded(page_.substr(start, end - start), true, value);
+    if (value) AppendDecoded(page_.substr(start, end - start), true, *value);
 }
 
 void CTagScanner::SkipToEndOfComment() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,14 +14,24 @@ struct TagAttribute {
     std::string value;
 };
 
-// A start or end tag as the tag scanner read it.
-struct ScannedTag {
+// A start or end tag as the tag scanner read it. Reused from tag to tag, so that its texts keep
+// their storage.
+class ScannedTag {
+public:
     std::string name;  // lower case
     bool end = false;
-    std::vector<TagAttribute> attributes;  // as written; a repeated name keeps its first value
 
-    // The value of the first attribute called name (lower case), or nullptr.
+    // The attributes as written; a repeated name keeps its first value.
+    [[nodiscard]] std::span<const TagAttribute> attributes() const {
+        return {slots_.data(), count_};
+    }
+    // The value of the attribute called name (lower case), or nullptr.
     [[nodiscard]] const std::string* Find(std::string_view name) const;
+
+private:
+    friend class CTagScanner;
+    std::vector<TagAttribute> slots_;  // the first count_ are this tag's
+    size_t count_ = 0;
 };
 
 // A forgiving reader of the tags of a page, after the tokenizer of HTML5: comments, doctypes
@@ -50,7 +61,8 @@ private:
     bool ReadMarkup(ScannedTag& tag);
     // Reads up to the '>' that ends the tag; false when the page ends first.
     bool ReadAttributes(ScannedTag& tag);
-    void ReadAttributeValue(std::string& value);
+    // Reads a value into value, or steps over it when value is null.
+    void ReadAttributeValue(std::string* value);
     void SkipToEndOfComment();
     void SkipRawText(std::string_view name);
 

@@ -125,6 +125,13 @@ TEST(PageMarkup, EachRuleYieldsItsAddresses) {
          R"(<!-- <img data-src="c.jpg"> --><script>s='<img data-src="s.jpg">'</script>)"
          R"(<textarea><img data-src="t.jpg"></textarea><img data-src="after.jpg">)",
          {kDir + "after.jpg"}},
+        {"empty comments and the '--!>' end",
+         R"(<!--><img data-src="e.jpg"><!---><img data-src="f.jpg"><!-- x --!><img data-src="g.jpg">)",
+         {kDir + "e.jpg", kDir + "f.jpg", kDir + "g.jpg"}},
+        {"end tag of a raw-text element in capitals",
+         R"(<STYLE>p{}</style ><img data-src="h.jpg"><xmp><img data-src="x.jpg"></XMP>)",
+         {kDir + "h.jpg"}},
+        {"plaintext runs to the end", R"(<plaintext></plaintext><img data-src="p.jpg">)", {}},
         {"a '>' inside a quoted value", R"(<img alt="a > b" data-src="q.jpg">)", {kDir + "q.jpg"}},
         {"stray '<' is text", R"(1 < 2 <3 <img data-src="lt.jpg">)", {kDir + "lt.jpg"}},
         {"tag cut off at the end",
@@ -230,6 +237,7 @@ TEST(PictureStrings, AddressesInQuotedAndJsonStrings) {
         {"path after a concatenation",
          R"(base + "/big/a.jpg")",
          {"http://example.test:80/big/a.jpg"}},
+        {"ampersands of markup", R"(<a href="b.jpg?w=1&amp;h=2">)", {kDir + "b.jpg?w=1&h=2"}},
         {"non-ASCII name", "\"f\xC3\xB6to.jpg\"", {kDir + "f\xC3\xB6to.jpg"}},
     };
     for (const Case& c : cases) {
@@ -273,6 +281,8 @@ TEST(PictureStrings, ResolvedAgainstTheScriptsOwnAddress) {
     EXPECT_EQ(StringUrls("var p = ['img/a.jpg', '../b.jpg', '/c.jpg'];", script),
               (Urls{"http://static.example.test:80/js/img/a.jpg",
                     "http://static.example.test:80/b.jpg", "http://static.example.test:80/c.jpg"}));
+    EXPECT_EQ(StringUrls("'//cdn.example.test/a.jpg'", "https://example.test/"),
+              Urls{"https://cdn.example.test/a.jpg"});
     // Nothing resolves against an address that is not of the web.
     EXPECT_EQ(StringUrls("'a.jpg' 'http://example.test/b.jpg'", "file:///tmp/x.js"),
               Urls{"http://example.test/b.jpg"});
