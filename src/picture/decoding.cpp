@@ -8,6 +8,7 @@
 #include "picture/pcxdecoder.h"
 #include "picture/pngcodec.h"
 #include "picture/tiffdecoder.h"
+#include "picture/webpdecoder.h"
 
 namespace snap {
 namespace {
@@ -32,6 +33,8 @@ std::string_view PictureFormatName(PictureFormat format) {
             return "Bmp";
         case PictureFormat::Pcx:
             return "Pcx";
+        case PictureFormat::Webp:
+            return "Webp";
         case PictureFormat::Unknown:
             break;
     }
@@ -49,6 +52,10 @@ PictureFormat DetectPictureFormat(std::span<const uint8_t> bytes) {
     if (StartsWith(bytes, "GIF87a", 6) || StartsWith(bytes, "GIF89a", 6)) return PictureFormat::Gif;
     if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) return PictureFormat::Tiff;
     if (StartsWith(bytes, "BM", 2)) return PictureFormat::Bmp;
+    if (StartsWith(bytes, "RIFF", 4) && bytes.size() >= 12 &&
+        std::memcmp(&bytes[8], "WEBP", 4) == 0) {
+        return PictureFormat::Webp;
+    }
     // The weakest signature comes last.
     if (LooksLikePcx(bytes)) return PictureFormat::Pcx;
     return PictureFormat::Unknown;
@@ -69,6 +76,8 @@ DecodeResult DecodePicture(std::span<const uint8_t> bytes, CBitmap32& out,
             return DecodeBmp(bytes, out, options);
         case PictureFormat::Pcx:
             return DecodePcx(bytes, out, options);
+        case PictureFormat::Webp:
+            return DecodeWebp(bytes, out, options);
         case PictureFormat::Unknown:
             break;
     }
