@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "picture/headerreaders.h"
 
@@ -139,15 +140,34 @@ HeaderAnswer ReadMeta(std::span<const uint8_t> b, const Box& meta, Primary& prim
     });
 }
 
+// True for the property that marks an auxiliary picture as an alpha plane: its type text.
+bool IsAlphaProperty(std::span<const uint8_t> b, const Box& property) {
+    static constexpr std::string_view kAlphaTypes[] = {
+        "urn:mpeg:mpegB:cicp:systems:auxiliary:alpha", "urn:mpeg:hevc:2015:auxid:1"};
+    if (!HasTag(b, property.start + 4, "auxC")) return false;
+    const size_t text = property.content + 4;  // after version and flags
+    for (const std::string_view type : kAlphaTypes) {
+        if (text + type.size() <= property.end &&
+            std::memcmp(b.data() + text, type.data(), type.size()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Size and depth from the primary item's properties (every property when the file does not
-// say which item is primary). A picture without a size property is corrupt.
+// say which item is primary); an alpha plane anywhere in the file adds a channel of the colour
+// channels' depth. A picture without a size property is corrupt.
 HeaderAnswer TakeProperties(std::span<const uint8_t> b, const Primary& primary,
                             ImageHeaderInfo& info) {
     const bool all = !primary.named || !primary.associationsRead;
     bool sized = false;
+    bool alpha = false;
+    uint32_t channelBits = 8;
     for (size_t i = 0; i < primary.propertyCount; ++i) {
-        if (!all && !primary.associated[i]) continue;
         const Box& property = primary.properties[i];
+        alpha = alpha || IsAlphaProperty(b, property);
+        if (!all && !primary.associated[i]) continue;
         const size_t data = property.content + 4;  // after version and flags
         const uint64_t length = property.end > data ? property.end - data : 0;
         if (HasTag(b, property.start + 4, "ispe") && !sized && length >= 8) {
@@ -159,11 +179,13 @@ HeaderAnswer TakeProperties(std::span<const uint8_t> b, const Primary& primary,
             if (length < 1 + channels) continue;
             uint32_t bits = 0;
             for (size_t c = 0; c < channels; ++c) bits += b[data + 1 + c];
+            if (channels > 0) channelBits = b[data + 1];
             info.bitsPerPixel = static_cast<uint16_t>(std::min<uint32_t>(bits, 0xFFFF));
         }
     }
     if (!sized) return HeaderAnswer::Corrupt;
     if (info.bitsPerPixel == 0) info.bitsPerPixel = 24;  // no depth property: 8 bits of colour
+    if (alpha) info.bitsPerPixel = static_cast<uint16_t>(info.bitsPerPixel + channelBits);
     return HeaderAnswer::Read;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "picture/avifdecoder.h"
 #include "picture/bmpcodec.h"
 #include "picture/gifdecoder.h"
+#include "picture/headerreaders.h"
 #include "picture/jpegcodec.h"
 #include "picture/pcxdecoder.h"
 #include "picture/pngcodec.h"
@@ -35,6 +37,8 @@ std::string_view PictureFormatName(PictureFormat format) {
             return "Pcx";
         case PictureFormat::Webp:
             return "Webp";
+        case PictureFormat::Avif:
+            return "Avif";
         case PictureFormat::Unknown:
             break;
     }
@@ -56,6 +60,7 @@ PictureFormat DetectPictureFormat(std::span<const uint8_t> bytes) {
         std::memcmp(&bytes[8], "WEBP", 4) == 0) {
         return PictureFormat::Webp;
     }
+    if (IsAvifForm(bytes)) return PictureFormat::Avif;
     // The weakest signature comes last.
     if (LooksLikePcx(bytes)) return PictureFormat::Pcx;
     return PictureFormat::Unknown;
@@ -78,6 +83,8 @@ DecodeResult DecodePicture(std::span<const uint8_t> bytes, CBitmap32& out,
             return DecodePcx(bytes, out, options);
         case PictureFormat::Webp:
             return DecodeWebp(bytes, out, options);
+        case PictureFormat::Avif:
+            return DecodeAvif(bytes, out, options);
         case PictureFormat::Unknown:
             break;
     }

@@ -10,7 +10,7 @@
 namespace snap {
 
 // The picture formats the decoder reads, recognised from their first bytes.
-enum class PictureFormat : uint8_t { Unknown, Jpeg, Png, Gif, Tiff, Bmp, Pcx, Webp };
+enum class PictureFormat : uint8_t { Unknown, Jpeg, Png, Gif, Tiff, Bmp, Pcx, Webp, Avif };
 
 // "Jpeg", "Png", ... as the enumerators are named.
 [[nodiscard]] std::string_view PictureFormatName(PictureFormat format);

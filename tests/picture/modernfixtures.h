@@ -72,6 +72,7 @@ struct AvifShape {
     // Another item's size property (an alpha plane's, 8 x 8) listed before the primary's.
     bool otherItemFirst = false;
     bool associations = true;  // the property associations box
+    bool alphaPlane = false;   // an alpha plane's type property (of another item)
     size_t dataBefore = 0;     // bytes of a media data box put before the metadata box
 };
 
@@ -94,6 +95,10 @@ inline std::vector<uint8_t> MakeAvif(const AvifShape& s) {
     depth.U8(static_cast<uint8_t>(s.channelBits.size()));
     for (uint8_t bits : s.channelBits) depth.U8(bits);
     if (!s.channelBits.empty()) properties.push_back(IsoBox("pixi", depth.bytes, true));
+    if (s.alphaPlane) {
+        const std::string_view urn("urn:mpeg:mpegB:cicp:systems:auxiliary:alpha\0", 44);
+        properties.push_back(IsoBox("auxC", CByteWriter().Text(urn).bytes, true));
+    }
     std::vector<uint8_t> ipco;
     for (const auto& p : properties) ipco.insert(ipco.end(), p.begin(), p.end());
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "modernwriters.h"
 #include "picture/boxfilter.h"
 #include "picture/decoding.h"
 #include "picture/imageinfo.h"
 #include "picture/testpictures.h"
 #include "picture/thumbnail.h"
 #include "picture/webpdecoder.h"
-#include "webpwriters.h"
 
 namespace snap::test {
 namespace {

@@ -1,6 +1,9 @@
-#include "webpwriters.h"
+#include "modernwriters.h"
 
+#include <memory>
 #include <stdexcept>
+
+#include <avif/avif.h>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -80,6 +83,38 @@ std::vector<uint8_t> WriteAnimatedWebp(const std::vector<TestPicture>& frames) {
     WebPDataClear(&data);
     WebPAnimEncoderDelete(encoder);
     if (!ok) throw std::runtime_error("WebPAnimEncoder");
+    return bytes;
+}
+
+std::vector<uint8_t> WriteAvif(const TestPicture& picture, const AvifOptions& options) {
+    const std::unique_ptr<avifImage, void (*)(avifImage*)> image(
+        avifImageCreate(uint32_t(picture.width), uint32_t(picture.height), uint32_t(options.depth),
+                        AVIF_PIXEL_FORMAT_YUV444),
+        avifImageDestroy);
+    if (!image) throw std::runtime_error("avifImageCreate");
+    std::vector<uint8_t> rgba = RgbaBytes(picture);
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, image.get());
+    rgb.depth = 8;
+    rgb.format = AVIF_RGB_FORMAT_RGBA;
+    rgb.ignoreAlpha = options.alpha ? AVIF_FALSE : AVIF_TRUE;
+    rgb.pixels = rgba.data();
+    rgb.rowBytes = uint32_t(picture.width) * 4;
+    if (avifImageRGBToYUV(image.get(), &rgb) != AVIF_RESULT_OK) {
+        throw std::runtime_error("avifImageRGBToYUV");
+    }
+    const std::unique_ptr<avifEncoder, void (*)(avifEncoder*)> encoder(avifEncoderCreate(),
+                                                                       avifEncoderDestroy);
+    if (!encoder) throw std::runtime_error("avifEncoderCreate");
+    encoder->speed = AVIF_SPEED_FASTEST;
+    encoder->maxThreads = 1;
+    encoder->minQuantizer = encoder->maxQuantizer = options.quantizer;
+    encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha = options.quantizer;
+    avifRWData output = AVIF_DATA_EMPTY;
+    const bool ok = avifEncoderWrite(encoder.get(), image.get(), &output) == AVIF_RESULT_OK;
+    std::vector<uint8_t> bytes(output.data, output.data + output.size);
+    avifRWDataFree(&output);
+    if (!ok) throw std::runtime_error("avifEncoderWrite");
     return bytes;
 }
 
