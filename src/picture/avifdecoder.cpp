@@ -104,10 +104,11 @@ DecodeResult DecodeAvif(std::span<const uint8_t> bytes, CBitmap32& out,
         return result;
     }
     result.status = StatusOf(avifDecoderNextImage(decoder.get()));
-    // The frame decides the bitmap's size; it must keep to the limits too.
-    if (result.ok() && !WithinLimits(*decoder, options)) {
-        result.status = DecodeStatus::TooLarge;
-    }
+    if (!result.ok()) return result;
+    // The decoded frame decides the size; it must keep to the limits too.
+    result.sourceWidth = static_cast<int>(std::min<uint32_t>(decoder->image->width, INT32_MAX));
+    result.sourceHeight = static_cast<int>(std::min<uint32_t>(decoder->image->height, INT32_MAX));
+    if (!WithinLimits(*decoder, options)) result.status = DecodeStatus::TooLarge;
     if (result.ok()) result.status = ConvertToBitmap(*decoder->image, out);
     if (!result.ok()) out.Clear();
     return result;

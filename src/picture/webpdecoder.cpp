@@ -15,10 +15,12 @@ namespace {
 constexpr int kLosslessFormat = 2;  // WebPBitstreamFeatures::format of a VP8L picture
 
 // Bytes a pixel the library holds besides the bitmap: a lossless picture is decoded whole, an
-// animation keeps its canvas and the previous one; a lossy still picture needs a few rows.
+// animation keeps its canvas and the previous one, a lossy picture's alpha plane is decoded
+// whole; the lossy colour planes need a few rows only.
 int64_t WorkingBytesPerPixel(const WebPBitstreamFeatures& features) {
     if (features.has_animation) return 8;
-    return features.format == kLosslessFormat ? 4 : 0;
+    if (features.format == kLosslessFormat) return 4;
+    return features.has_alpha ? 1 : 0;
 }
 
 DecodeStatus StatusOf(VP8StatusCode code) {

@@ -13,9 +13,9 @@ namespace snap {
 // whole factor that keeps it at least as large as the picture fitted into the box (FitInBox), so
 // a large picture is never held at full size for a thumbnail; sourceWidth and sourceHeight stay
 // the full size. An animated WebP gives its first frame, composed on its canvas at full size.
-// A lossless picture, which the library holds whole while decoding (4 bytes a pixel), and an
-// animation (two canvases, 8 bytes a pixel) are refused as TooLarge beyond the options' memory
-// limit. The stop request is asked once, before the data are decoded. Any thread.
+// What the library holds besides the bitmap (a lossless picture whole, 4 bytes a pixel; an
+// animation's two canvases, 8; a lossy picture's alpha plane, 1) is held to the options'
+// memory limit (TooLarge). The stop request is asked once, before the data are decoded. Any thread.
 [[nodiscard]] DecodeResult DecodeWebp(std::span<const uint8_t> bytes, CBitmap32& out,
                                       const DecodeOptions& options = {});
 
