@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "picture/avifdecoder.h"
 #include "picture/bmpcodec.h"
 #include "picture/decoding.h"
 #include "picture/gifdecoder.h"
@@ -12,6 +13,7 @@
 #include "picture/pcxdecoder.h"
 #include "picture/pngcodec.h"
 #include "picture/tiffdecoder.h"
+#include "picture/webpdecoder.h"
 
 namespace {
 

@@ -40,6 +40,8 @@ std::vector<std::pair<std::string, Seeds>> Corpus() {
         {"gif_frames_fuzzer", Joined(AnimatedGifSeeds(), PicturesOf("gif"))},
         {"picture_tiff_fuzzer", PicturesOf("tiff")},
         {"picture_jpeg_fuzzer", PicturesOf("jpeg")},
+        {"picture_webp_fuzzer", PicturesOf("webp")},
+        {"picture_avif_fuzzer", PicturesOf("avif")},
         {"picture_any_fuzzer", PictureSeeds()},
         {"thumbnail_maker_fuzzer", PictureSeeds()},
         {"urlparse_fuzzer", UrlSeeds()},

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/modernfixtures.h"
+#include "picture/modernwriters.h"
 #include "picture/testpictures.h"
 
 namespace snap::seeds {
@@ -52,6 +54,11 @@ Seeds PictureSeeds() {
         {"jpeg-progressive", WriteJpeg(colour, {.progressive = true})},
         {"jpeg-grey", WriteJpeg(colour, {.components = 1})},
         {"jpeg-cmyk", WriteJpeg(colour, {.components = 4})},
+        {"webp-lossy", WriteWebp(colour)},
+        {"webp-lossless-alpha", WriteWebp(ColourPattern(19, 11, true), {.lossless = true})},
+        {"webp-animated", WriteAnimatedWebp({colour, ColourPattern(19, 11, false)})},
+        {"avif", WriteAvif(colour)},
+        {"avif-10bit-alpha", WriteAvif(ColourPattern(19, 11, true), {.depth = 10, .alpha = true})},
     };
 }
 
@@ -89,6 +96,26 @@ Seeds HeaderSeeds() {
     };
     for (const auto& [name, bytes] : starts) {
         Seed seed = TextSeed(name, bytes);
+        seed.bytes.insert(seed.bytes.begin(), nameByte++ % 4);
+        seeds.push_back(std::move(seed));
+    }
+    // WebP and AVIF pictures, then headers written byte by byte: the three first chunks of a
+    // WebP, and an AVIF whose primary item's properties follow another item's, with an alpha
+    // plane.
+    for (std::string_view format : {"webp", "avif"}) {
+        for (Seed& picture : PicturesOf(format)) {
+            picture.bytes.insert(picture.bytes.begin(), nameByte++ % 4);
+            seeds.push_back(std::move(picture));
+        }
+    }
+    const std::pair<const char*, std::vector<uint8_t>> headers[] = {
+        {"webp-header-lossy", test::MakeWebpLossy(640, 480)},
+        {"webp-header-lossless", test::MakeWebpLossless(300, 200, true)},
+        {"webp-header-animated", test::MakeWebpExtended(400, 300, 0x12)},
+        {"avif-header", test::MakeAvif({.otherItemFirst = true, .alphaPlane = true})},
+    };
+    for (const auto& [name, bytes] : headers) {
+        Seed seed{name, bytes};
         seed.bytes.insert(seed.bytes.begin(), nameByte++ % 4);
         seeds.push_back(std::move(seed));
     }

@@ -9,7 +9,7 @@
 namespace snap::seeds {
 
 // Small pictures written by the writers of the picture tests; each name starts with its
-// format ("bmp", "pcx", "png", "gif", "tiff", "jpeg").
+// format ("bmp", "pcx", "png", "gif", "tiff", "jpeg", "webp", "avif").
 [[nodiscard]] Seeds PictureSeeds();
 // The pictures whose names start with format.
 [[nodiscard]] Seeds PicturesOf(std::string_view format);

@@ -11,11 +11,11 @@ namespace snap {
 namespace {
 
 // Position in this table (from 1) is the class.
-constexpr std::array<std::string_view, 36> kExtensions = {
-    "",      ".msnw", ".htm",  ".html", ".shtm", ".htms",  ".shtml", ".phtml", ".asp",
-    ".jsp",  ".cgi",  ".ssi",  ".pl",   ".cfm",  ".lasso", ".nclk",  ".xml",   ".php",
-    ".php1", ".php2", ".php3", ".jpg",  ".jpeg", ".jpe",   ".jif",   ".jfif",  ".gif",
-    ".bmp",  ".dib",  ".rle",  ".png",  ".tif",  ".tiff",  ".xif",   ".pcx",   ".dcx",
+constexpr std::array<std::string_view, 38> kExtensions = {
+    "",      ".msnw", ".htm",  ".html", ".shtm",  ".htms", ".shtml", ".phtml", ".asp",  ".jsp",
+    ".cgi",  ".ssi",  ".pl",   ".cfm",  ".lasso", ".nclk", ".xml",   ".php",   ".php1", ".php2",
+    ".php3", ".jpg",  ".jpeg", ".jpe",  ".jif",   ".jfif", ".gif",   ".bmp",   ".dib",  ".rle",
+    ".png",  ".tif",  ".tiff", ".xif",  ".pcx",   ".dcx",  ".webp",  ".avif",
 };
 
 // An extension's dot must have at most this many characters after it.

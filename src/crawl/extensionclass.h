@@ -11,8 +11,9 @@ namespace snap {
 // Empty when the path has no extension.
 [[nodiscard]] std::string AddressExtension(std::string_view address);
 
-// Classifies an address by its extension: 1 no extension, 2 to 21 page extensions, 22 to 36
-// picture extensions, 0 any other extension (never followed). Uses no shared state.
+// Classifies an address by its extension: 1 no extension, 2 to 21 page extensions, 22 to 38
+// picture extensions (37 ".webp", 38 ".avif"), 0 any other extension (never followed). Uses no
+// shared state.
 [[nodiscard]] int ExtensionClass(std::string_view address);
 
 // Classes above this one are pictures.

@@ -42,8 +42,8 @@ uint8_t PictureTypeCode(std::string_view storageName) {
     const size_t dot = storageName.rfind('.');
     if (dot == std::string_view::npos) return 0;
     const std::string extension = AsciiLower(storageName.substr(dot + 1));
-    static constexpr std::array<std::string_view, 10> kTypes = {"asf", "avi", "bmp", "gif", "jpg",
-                                                                "mov", "mpg", "pcx", "png", "rm"};
+    static constexpr std::array<std::string_view, 12> kTypes = {
+        "asf", "avi", "bmp", "gif", "jpg", "mov", "mpg", "pcx", "png", "rm", "webp", "avif"};
     const auto* at = std::find(kTypes.begin(), kTypes.end(), extension);
     return at == kTypes.end() ? 0 : static_cast<uint8_t>(at - kTypes.begin() + 1);
 }

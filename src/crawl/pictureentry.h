@@ -24,8 +24,8 @@ namespace snap {
 [[nodiscard]] int32_t ModifiedTime(const CalendarTime& time);
 
 // The record's type code from the extension of a content-derived name: asf 1, avi 2, bmp 3,
-// gif 4, jpg 5, mov 6, mpg 7, pcx 8, png 9, rm 10; 0 for any other and for names shorter than
-// 25 characters.
+// gif 4, jpg 5, mov 6, mpg 7, pcx 8, png 9, rm 10, webp 11, avif 12; 0 for any other (tif
+// among them) and for names shorter than 25 characters.
 [[nodiscard]] uint8_t PictureTypeCode(std::string_view storageName);
 
 // The neighbours of a numbered picture address ("pic09.jpg" gives "pic08.jpg" and

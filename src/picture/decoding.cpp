@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "picture/avifdecoder.h"
 #include "picture/bmpcodec.h"
 #include "picture/gifdecoder.h"
+#include "picture/headerreaders.h"
 #include "picture/jpegcodec.h"
 #include "picture/pcxdecoder.h"
 #include "picture/pngcodec.h"
 #include "picture/tiffdecoder.h"
+#include "picture/webpdecoder.h"
 
 namespace snap {
 namespace {
@@ -32,6 +35,10 @@ std::string_view PictureFormatName(PictureFormat format) {
             return "Bmp";
         case PictureFormat::Pcx:
             return "Pcx";
+        case PictureFormat::Webp:
+            return "Webp";
+        case PictureFormat::Avif:
+            return "Avif";
         case PictureFormat::Unknown:
             break;
     }
@@ -49,6 +56,11 @@ PictureFormat DetectPictureFormat(std::span<const uint8_t> bytes) {
     if (StartsWith(bytes, "GIF87a", 6) || StartsWith(bytes, "GIF89a", 6)) return PictureFormat::Gif;
     if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) return PictureFormat::Tiff;
     if (StartsWith(bytes, "BM", 2)) return PictureFormat::Bmp;
+    if (StartsWith(bytes, "RIFF", 4) && bytes.size() >= 12 &&
+        std::memcmp(&bytes[8], "WEBP", 4) == 0) {
+        return PictureFormat::Webp;
+    }
+    if (IsAvifForm(bytes)) return PictureFormat::Avif;
     // The weakest signature comes last.
     if (LooksLikePcx(bytes)) return PictureFormat::Pcx;
     return PictureFormat::Unknown;
@@ -69,6 +81,10 @@ DecodeResult DecodePicture(std::span<const uint8_t> bytes, CBitmap32& out,
             return DecodeBmp(bytes, out, options);
         case PictureFormat::Pcx:
             return DecodePcx(bytes, out, options);
+        case PictureFormat::Webp:
+            return DecodeWebp(bytes, out, options);
+        case PictureFormat::Avif:
+            return DecodeAvif(bytes, out, options);
         case PictureFormat::Unknown:
             break;
     }

@@ -10,7 +10,7 @@
 namespace snap {
 
 // The picture formats the decoder reads, recognised from their first bytes.
-enum class PictureFormat : uint8_t { Unknown, Jpeg, Png, Gif, Tiff, Bmp, Pcx };
+enum class PictureFormat : uint8_t { Unknown, Jpeg, Png, Gif, Tiff, Bmp, Pcx, Webp, Avif };
 
 // "Jpeg", "Png", ... as the enumerators are named.
 [[nodiscard]] std::string_view PictureFormatName(PictureFormat format);
@@ -33,7 +33,7 @@ struct DecodeOptions {
     // Checked by the JPEG decoder before it reads the picture's data.
     int64_t maxMemory = kMaxDecodeMemory;
     // A thumbnail box. When both sides are positive, a decoder that can reduce a picture while
-    // decoding it (JPEG) may return it smaller than its full size, but never smaller than the
+    // decoding it (JPEG, WebP) may return it smaller than its full size, but never smaller than the
     // size FitInBox gives the full picture in this box. The other decoders ignore it.
     int boxWidth = 0;
     int boxHeight = 0;

@@ -16,14 +16,15 @@ struct ExtensionType {
 };
 
 constexpr ExtensionType kExtensions[] = {
-    {".jpg", ImageType::Jpeg}, {".jpeg", ImageType::Jpeg}, {".jpe", ImageType::Jpeg},
-    {".jif", ImageType::Jpeg}, {".jfif", ImageType::Jpeg}, {".bmp", ImageType::Bmp},
-    {".dib", ImageType::Bmp},  {".rle", ImageType::Bmp},   {".gif", ImageType::Gif},
-    {".tif", ImageType::Tiff}, {".tiff", ImageType::Tiff}, {".xif", ImageType::Tiff},
-    {".pcx", ImageType::Pcx},  {".dcx", ImageType::Pcx},   {".png", ImageType::Png},
-    {".mov", ImageType::Mov},  {".avi", ImageType::Avi},   {".mpg", ImageType::Mpeg},
-    {".mpe", ImageType::Mpeg}, {".mpeg", ImageType::Mpeg}, {".rm", ImageType::Rm},
-    {".ram", ImageType::Rm},   {".asf", ImageType::Asf},   {".asx", ImageType::Asf},
+    {".jpg", ImageType::Jpeg},  {".jpeg", ImageType::Jpeg}, {".jpe", ImageType::Jpeg},
+    {".jif", ImageType::Jpeg},  {".jfif", ImageType::Jpeg}, {".bmp", ImageType::Bmp},
+    {".dib", ImageType::Bmp},   {".rle", ImageType::Bmp},   {".gif", ImageType::Gif},
+    {".tif", ImageType::Tiff},  {".tiff", ImageType::Tiff}, {".xif", ImageType::Tiff},
+    {".pcx", ImageType::Pcx},   {".dcx", ImageType::Pcx},   {".png", ImageType::Png},
+    {".mov", ImageType::Mov},   {".avi", ImageType::Avi},   {".mpg", ImageType::Mpeg},
+    {".mpe", ImageType::Mpeg},  {".mpeg", ImageType::Mpeg}, {".rm", ImageType::Rm},
+    {".ram", ImageType::Rm},    {".asf", ImageType::Asf},   {".asx", ImageType::Asf},
+    {".webp", ImageType::Webp}, {".avif", ImageType::Avif},
 };
 
 struct TypeInfo {
@@ -46,6 +47,8 @@ constexpr TypeInfo kTypes[] = {
     {ImageType::Rm, "Rm", ".rm"},
     {ImageType::Asf, "Asf", ".asf"},
     {ImageType::Page, "Page", ""},
+    {ImageType::Webp, "Webp", ".webp"},
+    {ImageType::Avif, "Avif", ".avif"},
 };
 
 const TypeInfo* FindType(ImageType type) {
@@ -60,7 +63,23 @@ char Lower(char c) {
 }
 
 // Signatures, tested in this order at offset 0; the first that matches decides.
-enum class Sniffed : uint8_t { Bmp, Gif, Tiff, Jpeg, Png, Pcx, Program, Mpeg, Avi, Rm, Asf, None };
+// WebP and AVIF are told by a second look (Sniff).
+enum class Sniffed : uint8_t {
+    Bmp,
+    Gif,
+    Tiff,
+    Jpeg,
+    Png,
+    Pcx,
+    Program,
+    Mpeg,
+    Avi,
+    Rm,
+    Asf,
+    Webp,
+    Avif,
+    None
+};
 
 struct Signature {
     std::string_view bytes;
@@ -103,11 +122,15 @@ bool Matches(const Signature& signature, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// The signatures at offset 0 first. A RIFF file of form type WEBP is WebP, any other RIFF
+// stays AVI; content without any of them may still be an AVIF, whose brand lies at offset 8.
 Sniffed Sniff(std::span<const uint8_t> bytes) {
     for (const Signature& signature : kSignatures) {
-        if (Matches(signature, bytes)) return signature.result;
+        if (!Matches(signature, bytes)) continue;
+        if (signature.result == Sniffed::Avi && IsWebpForm(bytes)) return Sniffed::Webp;
+        return signature.result;
     }
-    return Sniffed::None;
+    return IsAvifForm(bytes) ? Sniffed::Avif : Sniffed::None;
 }
 
 struct Reader {
@@ -138,6 +161,10 @@ Reader ReaderFor(Sniffed sniffed) {
             return {ImageType::Rm, nullptr};
         case Sniffed::Asf:
             return {ImageType::Asf, nullptr};
+        case Sniffed::Webp:
+            return {ImageType::Webp, ReadWebpHeader};
+        case Sniffed::Avif:
+            return {ImageType::Avif, ReadAvifHeader};
         case Sniffed::Program:
         case Sniffed::None:
             break;
@@ -159,6 +186,8 @@ bool IsStoredPictureType(ImageType type) {
         case ImageType::Avi:
         case ImageType::Mpeg:
         case ImageType::Asf:
+        case ImageType::Webp:
+        case ImageType::Avif:
             return true;
         default:
             return false;
@@ -248,7 +277,9 @@ void CImageInfo::ForgetMeasurements() {
 // The name of a stored picture depends on its declared size and its first bytes only, so the
 // same picture from two addresses gets the same name: MD5 of the decimal size followed by the
 // inspected bytes, in Base64, '/' made '-', the second character made a backslash (the first
-// one names the sub-folder), 22 characters and the type's extension.
+// one names the sub-folder), 22 characters and the type's extension. The picture record keeps
+// at most 26 characters of the name, so a five-character extension (".webp", ".avif") takes
+// the place of the last Base64 character rather than being cut.
 void CImageInfo::MakeStorageName(std::span<const uint8_t> bytes) {
     const std::string sizeText = std::to_string(fileSize);
     work_.resize(sizeText.size() + bytes.size());
@@ -261,7 +292,9 @@ void CImageInfo::MakeStorageName(std::span<const uint8_t> bytes) {
     }
     name[1] = '\\';
     const TypeInfo* info = FindType(type);
-    storageName = name + std::string(info ? info->extension : "");
+    const std::string_view extension = info ? info->extension : "";
+    name.resize(std::min(name.size(), kMaxStorageName - extension.size()));
+    storageName = name + std::string(extension);
 }
 
 bool PassesProfileSoFar(const ImageHeaderInfo& info, const ProfileRecord& profile) {
@@ -290,7 +323,11 @@ bool PassesProfile(const ImageHeaderInfo& info, const ProfileRecord& profile) {
     switch (info.type) {
         case ImageType::Gif:
             return profile.getGif && (!profile.animatedGifOnly || info.frames > 1);
+        // The profile record has no flag of its own for them: the photographic formats of the
+        // web today are admitted with JPEG's.
         case ImageType::Jpeg:
+        case ImageType::Webp:
+        case ImageType::Avif:
             return profile.getJpg;
         case ImageType::Bmp:
             return profile.getBmp;

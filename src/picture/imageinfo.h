@@ -27,6 +27,8 @@ enum class ImageType : uint16_t {
     Rm = 20016,
     Asf = 20017,
     Page = 20020,  // not a picture: a page or other document
+    Webp = 20021,  // WebP: a RIFF file of form type "WEBP"
+    Avif = 20022,  // AVIF: an AV1 picture (or sequence) in an ISO media file
 };
 
 // The types whose pictures are written to files and recorded: every picture and video type
@@ -42,7 +44,7 @@ struct ImageHeaderInfo {
     uint16_t bitsPerPixel = 0;
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t frames = 0;    // GIF: 0, 1, or 2 for two or more (animated)
+    uint32_t frames = 0;    // GIF: 0, 1, or 2 for two or more (animated); WebP, AVIF: 1 or 2
     uint32_t fileSize = 0;  // the declared length, or the bytes received for small responses
     uint32_t dpi = 0;       // 0 when not determined
     // The content-derived relative file name ("X\" + 20 characters + extension), made for
@@ -65,6 +67,8 @@ public:
     // At most this many bytes of a response are inspected.
     static constexpr size_t kMaxInspected = 8192;
     static constexpr size_t kMaxSourceName = 63;
+    // The longest storage name, as the picture record's saved name holds it.
+    static constexpr size_t kMaxStorageName = 26;
     // How far into a JPEG its frame header is sought. Camera photos put at most a few MB of
     // metadata and preview before it; a JPEG without a frame header in its first 16 MB is
     // taken for corrupt rather than read on for ever.

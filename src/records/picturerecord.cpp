@@ -62,8 +62,8 @@ PictureFileRecord FileRecordFromRow(const PictureRecord& row) {
 }
 
 std::string_view PictureTypeName(uint8_t type) {
-    static constexpr std::array<std::string_view, 11> kNames = {
-        "", "ASF", "AVI", "BMP", "GIF", "JPG", "MOV", "MPG", "PCX", "PNG", "RM"};
+    static constexpr std::array<std::string_view, 13> kNames = {
+        "", "ASF", "AVI", "BMP", "GIF", "JPG", "MOV", "MPG", "PCX", "PNG", "RM", "WEBP", "AVIF"};
     return type < kNames.size() ? kNames[type] : std::string_view();
 }
 

@@ -114,7 +114,8 @@ struct PictureRecord {
 // characters) and zero-filled, padding and reserved bytes zero.
 [[nodiscard]] PictureFileRecord FileRecordFromRow(const PictureRecord& row);
 
-// The name shown for a type code: "ASF" (1) ... "RM" (10), empty for any other code.
+// The name shown for a type code: "ASF" (1) ... "RM" (10), "WEBP" (11), "AVIF" (12), empty for
+// any other code (other builds show codes 11 and 12 so too).
 [[nodiscard]] std::string_view PictureTypeName(uint8_t type);
 
 }  // namespace snap

@@ -10,8 +10,9 @@
 namespace snap {
 namespace {
 
-// Built-in picture numbers by type code; index 0 (no type) has none.
-constexpr std::array<int, 11> kSubstitutes = {0, 338, 345, 346, 347, 349, 348, 350, 351, 352, 353};
+// Built-in picture numbers by type code; index 0 (no type), WebP and AVIF have none.
+constexpr std::array<int, 13> kSubstitutes = {0,   338, 345, 346, 347, 349, 348,
+                                              350, 351, 352, 353, 0,   0};
 
 std::string GroupedThousands(uint64_t value) {
     const std::string digits = std::to_string(value);

@@ -12,11 +12,11 @@ namespace snap {
 // program show for a picture row. Record texts are read with DisplayText, so every result is
 // valid UTF-8.
 
-// "ASF", "AVI", "BMP", "GIF", "JPG", "MOV", "MPG", "PCX", "PNG", "RM" for type codes 1 to 10;
-// empty for any other code.
+// "ASF", "AVI", "BMP", "GIF", "JPG", "MOV", "MPG", "PCX", "PNG", "RM", "WEBP", "AVIF" for type
+// codes 1 to 12; empty for any other code.
 [[nodiscard]] std::string_view PictureTypeText(int type);
 // The number of the built-in picture that stands in a tile until the thumbnail arrives (338,
-// 345 to 353 by type code); 0 for a code that has none.
+// 345 to 353 by type code); 0 for a code that has none (0, 11, 12 and any unknown code).
 [[nodiscard]] int PictureTypeSubstitute(int type);
 
 // The size in KB, bytes / 1024 + 1 (0 for 0 bytes or less), with a comma before every group

@@ -86,7 +86,7 @@ std::optional<int32_t> LocalMidnight(int year, int month, int day) {
 }
 
 bool RowPassesProfile(const PictureRecord& row, const ProfileRecord& profile) {
-    if (row.type < 1 || row.type > 10) return true;  // no kind: nothing to judge
+    if (row.type < 1 || row.type > 12) return true;  // no kind: nothing to judge
     if (OutOfRange(Unsigned(row.width), Unsigned(profile.minWidth), Unsigned(profile.maxWidth)) ||
         OutOfRange(Unsigned(row.height), Unsigned(profile.minHeight),
                    Unsigned(profile.maxHeight)) ||
@@ -109,6 +109,8 @@ bool RowPassesProfile(const PictureRecord& row, const ProfileRecord& profile) {
         case 4:
             return profile.getGif != 0 && (!profile.animatedGifOnly || row.frames > 1);
         case 5:
+        case 11:  // WebP and AVIF are admitted with JPEG, as the crawl admits them
+        case 12:
             return profile.getJpg != 0;
         case 6:
             return false;  // MOV is never wanted

@@ -4,6 +4,7 @@
 
 #include "clirunner.h"
 #include "picture/headerfixtures.h"
+#include "picture/modernfixtures.h"
 
 namespace snap {
 namespace {
@@ -102,6 +103,37 @@ TEST_F(InspectUrlCliTest, InspectJudgesByProfileAndName) {
 
     const CliResult text = Run({"inspect", jpeg});
     EXPECT_NE(text.out.find("type: Jpeg\n"), std::string::npos);
+}
+
+// WebP and AVIF are measured, named with their own extensions and admitted by the JPEG flag.
+TEST_F(InspectUrlCliTest, InspectMeasuresWebpAndAvifAndAdmitsThemWithJpeg) {
+    ASSERT_EQ(Run({"profile", "add", "--get-jpg", "0"}).status, 0);  // gets id 1
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* type;
+        int width, height, bits, frames;
+    } const cases[] = {
+        {"a.webp", test::MakeWebpExtended(1200, 800, 0x12), "Webp", 1200, 800, 32, 2},
+        {"b.avif", test::MakeAvif({.width = 4000, .height = 3000}), "Avif", 4000, 3000, 24, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = work.File(c.file);
+        test::WriteBytes(path, c.bytes);
+        const QJsonObject info = Json({"inspect", path, "--profile", "0", "--json"});
+        EXPECT_EQ(info["type"].toString(), c.type);
+        EXPECT_EQ(info["width"].toInt(), c.width) << c.file;
+        EXPECT_EQ(info["height"].toInt(), c.height) << c.file;
+        EXPECT_EQ(info["bitsPerPixel"].toInt(), c.bits) << c.file;
+        EXPECT_EQ(info["frames"].toInt(), c.frames) << c.file;
+        EXPECT_EQ(info["dpi"].toInt(), 0) << c.file;
+        const QString storage = info["storageName"].toString();
+        EXPECT_EQ(storage.size(), 26) << c.file;
+        EXPECT_TRUE(storage.endsWith(QString(c.type).toLower().prepend('.'))) << c.file;
+        EXPECT_TRUE(info["passes"].toBool()) << c.file;
+        EXPECT_FALSE(Json({"inspect", path, "--profile", "1", "--json"})["passes"].toBool())
+            << c.file;
+    }
 }
 
 TEST_F(InspectUrlCliTest, UrlParseShowsComponentsOrTheCode) {

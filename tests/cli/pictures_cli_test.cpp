@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "clirunner.h"
@@ -99,6 +100,28 @@ TEST_F(PicturesCliTest, ListsPagesInTheViewsOrder) {
     EXPECT_EQ(Run({"pictures", project, "--per-page", "0"}).status, 2);
     const CliResult text = Ok({"pictures", project, "--task", "2"});
     EXPECT_NE(text.out.find("fileName: photo2.jpg"), std::string::npos) << text.out;
+}
+
+// Type codes 11 and 12 are WebP and AVIF; a code no build knows has no text.
+TEST_F(PicturesCliTest, TypeTextsOfWebpAvifAndUnknownCodes) {
+    {
+        CProjectFile file;
+        ASSERT_EQ(file.Open(project, {}), 1);
+        for (const uint8_t type : {11, 12, 13}) {
+            PictureFileRecord r = EmptyPictureFileRecord();
+            r.taskId = 3;
+            SetText(r.savedName, "P\\t" + std::to_string(type));
+            r.type = type;
+            ASSERT_TRUE(file.pictures.AddPicture(r, nullptr).has_value());
+        }
+    }
+    std::vector<std::string> texts;
+    for (const auto& v :
+         Ok({"pictures", project, "--task", "3", "--json"}).json().object()["pictures"].toArray()) {
+        texts.push_back(v.toObject()["typeName"].toString().toStdString());
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "AVIF", "WEBP"}));
 }
 
 TEST_F(PicturesCliTest, ChecksNotesAndDeletesPictures) {

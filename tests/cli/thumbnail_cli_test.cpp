@@ -4,6 +4,7 @@
 
 #include "clirunner.h"
 #include "picture/decoding.h"
+#include "picture/modernwriters.h"
 #include "picture/testpictures.h"
 
 namespace snap {
@@ -72,6 +73,28 @@ TEST_F(ThumbnailCliTest, Failures) {
     EXPECT_EQ(Run({"thumbnail", Picture(), "--out", work.File("t.gif")}).status, 2);
     EXPECT_EQ(Run({"thumbnail", Picture(), "--box", "0x5"}).status, 2);
     EXPECT_EQ(Run({"thumbnail", Picture(), "--box", "90"}).status, 2);
+}
+
+TEST_F(ThumbnailCliTest, WebpAndAvifPicturesMakeThumbnails) {
+    const test::TestPicture picture = test::ColourPattern(400, 300);
+    const struct {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* format;
+    } cases[] = {
+        {"p.webp", test::WriteWebp(picture), "Webp"},
+        {"p.avif", test::WriteAvif(picture), "Avif"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = work.File(c.file);
+        test::WriteBytes(path, c.bytes);
+        const QJsonObject info = Json({"thumbnail", path, "--box", "90x80", "--json"});
+        EXPECT_EQ(info["format"].toString(), c.format);
+        EXPECT_EQ(info["sourceWidth"].toInt(), 400) << c.file;
+        EXPECT_EQ(info["sourceHeight"].toInt(), 300) << c.file;
+        EXPECT_EQ(info["width"].toInt(), 90) << c.file;
+        EXPECT_EQ(info["height"].toInt(), 67) << c.file;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(ExtensionClass, ClassifiesByTheLowerCasedExtensionOfThePath) {
         {"http://example.test/a.jpg?x=1#top", 22},
         {"http://example.test/a.php?img=b.jpg", 18},
         {"http://example.test/a.dcx", 36},
+        {"http://example.test/a.webp", 37},
+        {"http://example.test/cdn/A.AVIF?w=300", 38},
         {"http://example.test/a.zip", 0},
         {"http://example.test/a.css", 0},
         {"http://example.test/a.js", 0},

@@ -46,6 +46,9 @@ TEST(PictureTypeCode, ComesFromTheStorageNameExtension) {
     EXPECT_EQ(PictureTypeCode(key + ".png"), 9);
     EXPECT_EQ(PictureTypeCode(key + ".rm"), 10);
     EXPECT_EQ(PictureTypeCode(key + ".tif"), 0);
+    // A five-character extension follows 21 characters, for 26 in all.
+    EXPECT_EQ(PictureTypeCode(key.substr(0, 21) + ".webp"), 11);
+    EXPECT_EQ(PictureTypeCode(key.substr(0, 21) + ".avif"), 12);
     EXPECT_EQ(PictureTypeCode("A\\short.jpg"), 0);
 }
 

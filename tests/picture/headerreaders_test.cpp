@@ -405,7 +405,11 @@ TEST(HeaderReaders, CalledDirectlyOnTooFewBytes) {
     EXPECT_EQ(ReadPngHeader(none, info), HeaderAnswer::MoreData);
     EXPECT_EQ(ReadPcxHeader(none, info), HeaderAnswer::MoreData);
     EXPECT_EQ(ReadTiffHeader(none, info), HeaderAnswer::MoreData);
-    const std::vector<uint8_t> other = {'X', 'X', 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ReadWebpHeader(none, info), HeaderAnswer::MoreData);
+    EXPECT_EQ(ReadAvifHeader(none, info), HeaderAnswer::MoreData);
+    const std::vector<uint8_t> other = {'X', 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ReadWebpHeader(other, info), HeaderAnswer::NotThisFormat);
+    EXPECT_EQ(ReadAvifHeader(other, info), HeaderAnswer::NotThisFormat);
     EXPECT_EQ(CJpegHeaderWalker().Feed(other, info), HeaderAnswer::NotThisFormat);
     EXPECT_EQ(ReadTiffHeader(other, info), HeaderAnswer::NotThisFormat);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "headerfixtures.h"
+#include "modernfixtures.h"
 #include "picture/imageinfo.h"
 
 namespace snap {
@@ -48,6 +50,10 @@ TEST(ClassifyName, TypeFromTheLowerCasedExtensionOfTheLastSegment) {
         {"a.ram", ImageType::Rm, "a.ram"},
         {"a.asf", ImageType::Asf, "a.asf"},
         {"a.asx", ImageType::Asf, "a.asx"},
+        {"a.webp", ImageType::Webp, "a.webp"},
+        {"A.WebP", ImageType::Webp, "A.WebP"},
+        {"a.avif", ImageType::Avif, "a.avif"},
+        {"a.webm", ImageType::Page, "a.webm"},
         {"page.php", ImageType::Page, "page.php"},
         {"archive.tar.gz", ImageType::Page, "archive.tar.gz"},
         {"image", ImageType::Page, "image"},
@@ -95,6 +101,18 @@ TEST(InspectHeader, SignaturesDecideTypeAndStorageExtension) {
         {"avi", Bytes("RIFF\x10\0\0\0AVI LIST"sv), "x", ImageType::Avi, ".avi"},
         {"realmedia", Bytes(".RMF\0\0\0\x12"sv), "x", ImageType::Rm, ".rm"},
         {"asf", Bytes("\x30\x26\xB2\x75\x8E\x66\xCF\x11"), "x", ImageType::Asf, ".asf"},
+        {"webp", test::MakeWebpLossy(64, 48), "x", ImageType::Webp, ".webp"},
+        {"riff of another form", Bytes("RIFF\x10\0\0\0WAVEfmt "sv), "x", ImageType::Avi, ".avi"},
+        {"riff too short for its form", Bytes("RIFF\x10\0\0\0WE"sv), "x.webp", ImageType::Avi,
+         ".avi"},
+        {"avif", test::MakeAvif({}), "x", ImageType::Avif, ".avif"},
+        {"avif by compatible brand",
+         test::MakeAvif({.majorBrand = "mif1", .compatibleBrand = "avif"}), "x", ImageType::Avif,
+         ".avif"},
+        {"iso media of another brand", test::MakeAvif({.majorBrand = "isom"}), "clip.mp4",
+         ImageType::Page, ""},
+        {"iso media of another brand named avif", test::MakeAvif({.majorBrand = "isom"}), "a.avif",
+         ImageType::Unrecognised, ""},
         // The signature wins over the name.
         {"gif named jpg", test::MakeGif({}), "photo.jpg", ImageType::Gif, ".gif"},
         // A program file stays unrecognised whatever its name.
@@ -129,8 +147,10 @@ TEST(InspectHeader, SignaturesDecideTypeAndStorageExtension) {
         if (extension.empty()) {
             EXPECT_EQ(info.storageName, "") << c.what;
         } else {
-            EXPECT_EQ(info.storageName.size(), 22 + extension.size()) << c.what;
-            EXPECT_EQ(info.storageName.substr(22), extension) << c.what;
+            // At most 26 characters: a longer extension takes the last digest character's place.
+            const size_t digest = std::min<size_t>(22, 26 - extension.size());
+            EXPECT_EQ(info.storageName.size(), digest + extension.size()) << c.what;
+            EXPECT_EQ(info.storageName.substr(digest), extension) << c.what;
             EXPECT_EQ(info.storageName[1], '\\') << c.what;
         }
     }
@@ -178,6 +198,12 @@ TEST(StorageName, DigestOfSizeTextAndBytesInBase64) {
         (void)info.InspectHeader("clip.avi", Bytes("RIFF0000"));
         EXPECT_EQ(info.storageName, c.expected) << c.fileSize;
     }
+    // A five-character extension: 21 characters of the name, so that the record holds it all.
+    CImageInfo webp;
+    webp.fileSize = 12;
+    (void)webp.InspectHeader("a.webp", Bytes("RIFF\x04\0\0\0WEBP"sv));
+    EXPECT_EQ(webp.type, ImageType::Webp);
+    EXPECT_EQ(webp.storageName, "y\\vLEfAq6gAffklU91BEr.webp");
 }
 
 TEST(StorageName, SameContentAndSizeGiveTheSameNameWhateverTheAddress) {

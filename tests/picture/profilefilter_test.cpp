@@ -101,11 +101,19 @@ TEST(PassesProfile, TypeFlags) {
         ImageType type;
         uint8_t ProfileRecord::*flag;
     } const cases[] = {
-        {ImageType::Jpeg, &ProfileRecord::getJpg}, {ImageType::Gif, &ProfileRecord::getGif},
-        {ImageType::Bmp, &ProfileRecord::getBmp},  {ImageType::Tiff, &ProfileRecord::getTif},
-        {ImageType::Pcx, &ProfileRecord::getPcx},  {ImageType::Png, &ProfileRecord::getPng},
-        {ImageType::Avi, &ProfileRecord::getAvi},  {ImageType::Mpeg, &ProfileRecord::getMpg},
-        {ImageType::Asf, &ProfileRecord::getAsf},  {ImageType::Rm, &ProfileRecord::getRm},
+        {ImageType::Jpeg, &ProfileRecord::getJpg},
+        {ImageType::Gif, &ProfileRecord::getGif},
+        {ImageType::Bmp, &ProfileRecord::getBmp},
+        {ImageType::Tiff, &ProfileRecord::getTif},
+        {ImageType::Pcx, &ProfileRecord::getPcx},
+        {ImageType::Png, &ProfileRecord::getPng},
+        {ImageType::Avi, &ProfileRecord::getAvi},
+        {ImageType::Mpeg, &ProfileRecord::getMpg},
+        {ImageType::Asf, &ProfileRecord::getAsf},
+        {ImageType::Rm, &ProfileRecord::getRm},
+        // No flag of their own: admitted with JPEG.
+        {ImageType::Webp, &ProfileRecord::getJpg},
+        {ImageType::Avif, &ProfileRecord::getJpg},
     };
     ProfileRecord none = DefaultProfile();
     for (const auto& c : cases) none.*c.flag = 0;

@@ -36,15 +36,16 @@ size_t Utf8Chars(const std::string& text) {
     return chars;
 }
 
-TEST(PictureTypeTextTest, NamesTheTenTypesAndTheirBuiltInPictures) {
+TEST(PictureTypeTextTest, NamesTheTwelveTypesAndTheirBuiltInPictures) {
     const struct {
         int type;
         const char* text;
         int substitute;
     } cases[] = {
-        {1, "ASF", 338}, {2, "AVI", 345}, {3, "BMP", 346}, {4, "GIF", 347}, {5, "JPG", 349},
-        {6, "MOV", 348}, {7, "MPG", 350}, {8, "PCX", 351}, {9, "PNG", 352}, {10, "RM", 353},
-        {0, "", 0},      {11, "", 0},     {-1, "", 0},     {255, "", 0},    {256 + 5, "", 0},
+        {1, "ASF", 338}, {2, "AVI", 345},  {3, "BMP", 346}, {4, "GIF", 347}, {5, "JPG", 349},
+        {6, "MOV", 348}, {7, "MPG", 350},  {8, "PCX", 351}, {9, "PNG", 352}, {10, "RM", 353},
+        {11, "WEBP", 0}, {12, "AVIF", 0},  {0, "", 0},      {13, "", 0},     {-1, "", 0},
+        {255, "", 0},    {256 + 5, "", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureTypeText(c.type), c.text) << c.type;

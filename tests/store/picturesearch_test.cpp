@@ -182,6 +182,18 @@ TEST(PictureSearchTest, ProfileIsJudgedOnTheStoredValues) {
         {"JPG not wanted", [](ProfileRecord& p) { p.getJpg = 0; },
          [](PictureRecord& r) { r.type = 5; }, false},
         {"RM wanted", [](ProfileRecord&) {}, [](PictureRecord& r) { r.type = 10; }, true},
+        {"WEBP wanted with JPG", [](ProfileRecord&) {}, [](PictureRecord& r) { r.type = 11; },
+         true},
+        {"WEBP not wanted without JPG", [](ProfileRecord& p) { p.getJpg = 0; },
+         [](PictureRecord& r) { r.type = 11; }, false},
+        {"AVIF not wanted without JPG", [](ProfileRecord& p) { p.getJpg = 0; },
+         [](PictureRecord& r) { r.type = 12; }, false},
+        {"WEBP held to the limits", [](ProfileRecord& p) { p.minWidth = 100; },
+         [](PictureRecord& r) {
+             r.type = 11;
+             r.width = 1;
+         },
+         false},
         {"MOV never", [](ProfileRecord&) {}, [](PictureRecord& r) { r.type = 6; }, false},
         {"no type code passes at once", [](ProfileRecord& p) { p.minWidth = 100; },
          [](PictureRecord& r) {
@@ -191,7 +203,7 @@ TEST(PictureSearchTest, ProfileIsJudgedOnTheStoredValues) {
          true},
         {"unknown type code passes at once", [](ProfileRecord& p) { p.minWidth = 100; },
          [](PictureRecord& r) {
-             r.type = 11;
+             r.type = 13;
              r.width = 1;
          },
          true},
