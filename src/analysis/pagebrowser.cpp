@@ -32,7 +32,7 @@ constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 // Rounds of promise jobs with nothing else to do before the page counts as settled: each round
 // runs the jobs queued before it, so this is the depth of promise chains followed between two
 // timers; an endless chain ends here.
-constexpr int kQuietRounds = 16;
+constexpr int kQuietRounds = 8;
 // The page's clock runs this far after the load event, and after each click.
 constexpr int kLoadWindowMs = 30000;
 constexpr int kClickWindowMs = 3000;

@@ -333,10 +333,16 @@ function pageLoaded() {
     fire(doc, 'scroll', true);
     dispatch(G, new Event('resize'));
 }
+// Whether a click on n reaches a handler: its own, an ancestor's, the document's or the window's.
+function hearsClicks(n) {
+    for (; n; n = n.parentNode) if ((n._ev && n._ev.click && n._ev.click.length) || typeof n.onclick === 'function') return true;
+    return !!((G._ev && G._ev.click && G._ev.click.length) || typeof G.onclick === 'function');
+}
 function clickTargets() {
     state.clicks = [];
     walk(doc, function (n) {
-        if (n.localName === 'a' || n.localName === 'img' || Object.keys(n._a).some(function (a) { return a.slice(0, 5) === 'data-'; }))
+        if ((n.localName === 'a' || n.localName === 'img' || Object.keys(n._a).some(function (a) { return a.slice(0, 5) === 'data-'; })) &&
+            hearsClicks(n))
             state.clicks.push(n);
         return false;
     });
