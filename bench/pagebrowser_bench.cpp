@@ -18,8 +18,8 @@ namespace {
 
 class CTableResources : public snap::CPageResources {
 public:
-    std::optional<std::string> Fetch(const std::string& url, const std::string&,
-                                     const std::string&, size_t) override {
+    std::optional<std::string> Fetch(const std::string& url, const std::string&, const std::string&,
+                                     size_t) override {
         auto it = bodies.find(url);
         if (it == bodies.end()) return std::nullopt;
         return it->second;
@@ -33,14 +33,15 @@ std::string Thumbnails(const std::string& attributes) {
     std::string out;
     for (int i = 1; i <= 12; ++i) {
         const std::string n = std::to_string(i);
-        out += "<a href=\"big/" + n + ".jpg\" " + attributes + "><img src=\"th/" + n + ".jpg\" alt=\"Picture " + n + "\"></a>\n";
+        out += "<a href=\"big/" + n + ".jpg\" " + attributes + "><img src=\"th/" + n +
+               ".jpg\" alt=\"Picture " + n + "\"></a>\n";
     }
     return out;
 }
 
 std::string Page(const std::string& head, const std::string& body) {
-    return "<!DOCTYPE html><html><head><title>Gallery</title>" + head + "</head><body><h1>Gallery</h1>" +
-           body + "</body></html>";
+    return "<!DOCTYPE html><html><head><title>Gallery</title>" + head +
+           "</head><body><h1>Gallery</h1>" + body + "</body></html>";
 }
 
 void RunPage(benchmark::State& state, const std::string& page, CTableResources& resources) {
@@ -89,8 +90,9 @@ void BM_PageJqueryGallery(benchmark::State& state) {
     std::ostringstream jquery;
     jquery << in.rdbuf();
     resources.bodies["http://example.test/js/jquery.min.js"] = jquery.str();
-    const std::string page = Page(R"(<script src="/js/jquery.min.js"></script>)",
-                                  "<div id=\"g\">" + Thumbnails("class=\"thumb\"") + R"(</div><img id="view">
+    const std::string page =
+        Page(R"(<script src="/js/jquery.min.js"></script>)",
+             "<div id=\"g\">" + Thumbnails("class=\"thumb\"") + R"(</div><img id="view">
         <script>$(function () {
             $('#g a.thumb').on('click', function (e) { e.preventDefault(); $('#view').attr('src', $(this).attr('href')); });
             $('#g').append($('<p class="count">').text($('#g a').length + ' pictures'));

@@ -52,9 +52,11 @@ bool SameSite(const std::string& url, const std::string& pageUrl) {
     const UrlParts a = SplitUrl(url, UrlEscaping::None);
     const UrlParts b = SplitUrl(pageUrl, UrlEscaping::None);
     if (a.kind == SchemeKind::Unrecognised || a.kind != b.kind || a.port != b.port) return false;
-    return std::equal(a.host.begin(), a.host.end(), b.host.begin(), b.host.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::equal(a.host.begin(), a.host.end(), b.host.begin(), b.host.end(),
+                      [](char x, char y) {
+                          return std::tolower(static_cast<unsigned char>(x)) ==
+                                 std::tolower(static_cast<unsigned char>(y));
+                      });
 }
 
 // Fetched text as the engine's string: UTF-8 when it is valid UTF-8, else Latin-1.
@@ -205,7 +207,8 @@ private:
             if (resources_ && requests_ < CPageBrowser::kMaxRequests && SameSite(url, pageUrl_)) {
                 ++requests_;
                 body = resources_->Fetch(
-                    url, pageUrl_, post ? engine_.Encode(item.property(3).toString()) : std::string(),
+                    url, pageUrl_,
+                    post ? engine_.Encode(item.property(3).toString()) : std::string(),
                     CPageBrowser::kMaxAnswerBytes);
             }
             if (!Begin()) return;

@@ -134,7 +134,8 @@ TEST_F(PageBrowserTest, JqueryReadyHandlerAppendsLinks) {
                 $.each(list, function (i, u) { $('<a>').attr('href', u).text('n' + i).appendTo('#g'); });
             });
         });
-    </script>)", Libraries({"jquery/jquery.min.js"})));
+    </script>)",
+                                     Libraries({"jquery/jquery.min.js"})));
     for (const char* name : {"0", "1", "2"})
         EXPECT_TRUE(Found(run, std::string("http://site.test/gallery/p/") + name + ".jpg")) << name;
     ASSERT_EQ(run.scripts.size(), 1u);
@@ -142,7 +143,8 @@ TEST_F(PageBrowserTest, JqueryReadyHandlerAppendsLinks) {
 }
 
 TEST_F(PageBrowserTest, LazyLoadLoopOverDataSource) {
-    const PageRun run = RunPage(Html(R"(<img class="lazy" data-src="a.jpg"><img class="lazy" data-src="b.jpg">
+    const PageRun run =
+        RunPage(Html(R"(<img class="lazy" data-src="a.jpg"><img class="lazy" data-src="b.jpg">
         <script>
         document.addEventListener('DOMContentLoaded', function () {
             var io = new IntersectionObserver(function (entries) {
@@ -185,7 +187,8 @@ TEST_F(PageBrowserTest, OtherSitesAndRequestsOverTheCapFail) {
     EXPECT_TRUE(Found(run, "http://site.test/gallery/r/-oooooooo-.html"));
     EXPECT_EQ(resources.asked.size(), 8u);
     EXPECT_EQ(run.answers.size(), 8u);
-    for (const std::string& url : resources.asked) EXPECT_EQ(url.find("other.test"), std::string::npos);
+    for (const std::string& url : resources.asked)
+        EXPECT_EQ(url.find("other.test"), std::string::npos);
 }
 
 // Hostile pages end within the budget with what they found before, and the browser goes on.
@@ -195,34 +198,45 @@ TEST_F(PageBrowserTest, HostilePagesEndAndTheNextPageRuns) {
         const char* name;
         const char* body;
     } cases[] = {
-        {"fetch loop", "<script>location.href='before.jpg';(function f(){fetch('a.json').then(f,f);})();</script>"},
-        {"xhr loop", "<script>location.href='before.jpg';(function f(){var x=new XMLHttpRequest();"
-                     "x.onloadend=f;x.open('GET','a.json');x.send();})();</script>"},
-        {"timer storm", "<script>location.href='before.jpg';setInterval(function(){},0);"
-                        "(function t(){setTimeout(t,0);setTimeout(t,0);})();</script>"},
-        {"promise chain", "<script>location.href='before.jpg';(function p(){Promise.resolve().then(p);})();</script>"},
+        {"fetch loop",
+         "<script>location.href='before.jpg';(function "
+         "f(){fetch('a.json').then(f,f);})();</script>"},
+        {"xhr loop",
+         "<script>location.href='before.jpg';(function f(){var x=new XMLHttpRequest();"
+         "x.onloadend=f;x.open('GET','a.json');x.send();})();</script>"},
+        {"timer storm",
+         "<script>location.href='before.jpg';setInterval(function(){},0);"
+         "(function t(){setTimeout(t,0);setTimeout(t,0);})();</script>"},
+        {"promise chain",
+         "<script>location.href='before.jpg';(function "
+         "p(){Promise.resolve().then(p);})();</script>"},
         {"endless script", "<script>location.href='before.jpg';while(true){}</script>"},
         {"endless click", "<a href='before.jpg' onclick='while(true){}'>x</a><script></script>"},
-        {"endless handler loop", "<script>location.href='before.jpg';document.addEventListener('DOMContentLoaded',"
-                                 "function(){for(;;){try{for(;;){}}catch(e){}}});</script>"},
-        {"markup loop", "<script>location.href='before.jpg';"
-                        "for(;;)document.body.innerHTML+='<div><img src=\"a.jpg\"></div>';</script>"},
+        {"endless handler loop",
+         "<script>location.href='before.jpg';document.addEventListener('DOMContentLoaded',"
+         "function(){for(;;){try{for(;;){}}catch(e){}}});</script>"},
+        {"markup loop",
+         "<script>location.href='before.jpg';"
+         "for(;;)document.body.innerHTML+='<div><img src=\"a.jpg\"></div>';</script>"},
     };
     for (const auto& c : cases) {
         const PageRun run = RunPage(Html(c.body));
         EXPECT_TRUE(Found(run, "http://site.test/gallery/before.jpg")) << c.name;
-        EXPECT_LE(resources.asked.size(), static_cast<size_t>(CPageBrowser::kMaxRequests)) << c.name;
+        EXPECT_LE(resources.asked.size(), static_cast<size_t>(CPageBrowser::kMaxRequests))
+            << c.name;
         resources.asked.clear();
-        const PageRun next = RunPage(Html("<script>setTimeout(function(){location.href='next.html';},5);</script>"));
+        const PageRun next =
+            RunPage(Html("<script>setTimeout(function(){location.href='next.html';},5);</script>"));
         EXPECT_TRUE(Found(next, "http://site.test/gallery/next.html")) << c.name;
         EXPECT_FALSE(next.cutShort) << c.name;
     }
 }
 
 TEST_F(PageBrowserTest, NothingOfAPageLeaksIntoTheNext) {
-    (void)RunPage(Html("<script>window.leak = 1; Array.prototype.leak = 2; localStorage.setItem('k', 'v');"
-                       "document.cookie = 'c=1'; setTimeout(function () {}, 100000);</script>",
-                       Libraries({"jquery/jquery.min.js"})));
+    (void)RunPage(
+        Html("<script>window.leak = 1; Array.prototype.leak = 2; localStorage.setItem('k', 'v');"
+             "document.cookie = 'c=1'; setTimeout(function () {}, 100000);</script>",
+             Libraries({"jquery/jquery.min.js"})));
     const PageRun run = RunPage(Html(R"(<script>
         var clean = typeof leak === 'undefined' && [].leak === undefined && typeof jQuery === 'undefined' &&
             localStorage.getItem('k') === null && document.cookie === '';
@@ -267,9 +281,10 @@ TEST_P(PageBrowserLibraryTest, ViewerShowsTheFullPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Libraries, PageBrowserLibraryTest,
     ::testing::Values(
-        LibraryCase{"lightbox2",
-                    {"jquery/jquery.min.js", "libjs-lightbox2/js/lightbox.js"},
-                    R"(<a href="big/1.jpg" data-lightbox="set" data-title="One"><img src="th/1.jpg"></a>
+        LibraryCase{
+            "lightbox2",
+            {"jquery/jquery.min.js", "libjs-lightbox2/js/lightbox.js"},
+            R"(<a href="big/1.jpg" data-lightbox="set" data-title="One"><img src="th/1.jpg"></a>
                        <a href="big/2.jpg" data-lightbox="set"><img src="th/2.jpg"></a>)"},
         LibraryCase{"colorbox",
                     {"jquery/jquery.min.js", "jquery-colorbox/jquery.colorbox-min.js"},
@@ -282,9 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
                        <a rel="example_group" href="big/2.jpg"><img src="th/2.jpg"></a>
                        <script>$(document).ready(function () { $('a[rel=example_group]').fancybox(); });</script>)",
                     {"1"}},
-        LibraryCase{"galleriffic",
-                    {"jquery/jquery.min.js", "jquery-galleriffic/jquery.galleriffic.js"},
-                    R"(<div id="controls"></div><div id="loading"></div><div id="slideshow"></div><div id="caption"></div>
+        LibraryCase{
+            "galleriffic",
+            {"jquery/jquery.min.js", "jquery-galleriffic/jquery.galleriffic.js"},
+            R"(<div id="controls"></div><div id="loading"></div><div id="slideshow"></div><div id="caption"></div>
                        <div id="thumbs"><ul class="thumbs noscript">
                        <li><a class="thumb" href="big/1.jpg" title="One"><img src="th/1.jpg"></a></li>
                        <li><a class="thumb" href="big/2.jpg" title="Two"><img src="th/2.jpg"></a></li></ul></div>
@@ -292,15 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
                          $('#thumbs').galleriffic({imageContainerSel: '#slideshow', controlsContainerSel: '#controls',
                            captionContainerSel: '#caption', loadingContainerSel: '#loading', preloadAhead: 10});
                        });</script>)",
-                    {"2"}},
+            {"2"}},
         LibraryCase{"lazyload",
                     {"jquery/jquery.min.js", "jquery-lazyload/jquery.lazyload.js"},
                     R"(<img class="lazy" data-original="big/1.jpg" width="640" height="480">
                        <img class="lazy" data-original="big/2.jpg" width="640" height="480">
                        <script>$(function () { $('img.lazy').lazyload(); });</script>)"},
-        LibraryCase{"mootools",
-                    {"mootools/mootools-core.min.js"},
-                    R"(<div id="g"><a class="thumb" href="big/1.jpg">1</a><a class="thumb" href="big/2.jpg">2</a></div>
+        LibraryCase{
+            "mootools",
+            {"mootools/mootools-core.min.js"},
+            R"(<div id="g"><a class="thumb" href="big/1.jpg">1</a><a class="thumb" href="big/2.jpg">2</a></div>
                        <img id="viewer">
                        <script>window.addEvent('domready', function () {
                          $$('a.thumb').each(function (a) {
