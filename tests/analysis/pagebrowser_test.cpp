@@ -174,6 +174,70 @@ TEST_F(PageBrowserTest, ClickBuiltLightboxList) {
     EXPECT_TRUE(Found(run, "http://site.test/gallery/full/8.jpg"));
 }
 
+// Every way a script gives an address: element properties and attributes, srcset, style
+// backgrounds, new Image, the location, window.open, and what written or added scripts do.
+TEST_F(PageBrowserTest, AddressesScriptsUseAreFound) {
+    resources.bodies["http://site.test/js/added.js"] = "new Image().src = 'added.jpg';";
+    const struct {
+        const char* script;
+        const char* found;
+    } cases[] = {
+        {"var a = document.createElement('a'); a.href = 'p.html';",
+         "http://site.test/gallery/p.html"},
+        {"document.createElement('img').setAttribute('src', '/x/q.png');",
+         "http://site.test/x/q.png"},
+        {"document.createElement('img').srcset = 's.jpg 480w, l.jpg 1200w';",
+         "http://site.test/gallery/l.jpg"},
+        {"document.body.style.backgroundImage = 'url(\"bg.jpg\")';",
+         "http://site.test/gallery/bg.jpg"},
+        {"var d = document.createElement('div'); d.innerHTML = '<i data-full=\"f.webp\"></i>';"
+         "document.body.appendChild(d);",
+         "http://site.test/gallery/f.webp"},
+        {"new Image().src = 'i.gif';", "http://site.test/gallery/i.gif"},
+        {"location.assign('as.html');", "http://site.test/gallery/as.html"},
+        {"location.replace('rp.html');", "http://site.test/gallery/rp.html"},
+        {"window.location = 'wl.html';", "http://site.test/gallery/wl.html"},
+        {"window.open('../op.html', 'w');", "http://site.test/op.html"},
+        {"document.write('<script>location.href=\"wr.html\"<\\/script>');",
+         "http://site.test/gallery/wr.html"},
+        {"var s = document.createElement('script'); s.src = '/js/added.js'; "
+         "document.head.appendChild(s);",
+         "http://site.test/gallery/added.jpg"},
+        {"var s = document.createElement('script'); s.text = 'location.href=\"in.html\"'; "
+         "document.head.appendChild(s);",
+         "http://site.test/gallery/in.html"},
+    };
+    for (const auto& c : cases) {
+        const PageRun run = RunPage(Html(std::string("<script>") + c.script + "</script>"));
+        EXPECT_TRUE(Found(run, c.found)) << c.script;
+    }
+}
+
+TEST_F(PageBrowserTest, AddressesResolveAgainstTheBaseElement) {
+    const PageRun run = RunPage(Html("<script>new Image().src = 'b.jpg';</script>",
+                                     "<base href='http://cdn.site.test/p/'>"));
+    EXPECT_TRUE(Found(run, "http://cdn.site.test/p/b.jpg"));
+}
+
+TEST_F(PageBrowserTest, SelectorsMatchAsBrowsersDo) {
+    const PageRun run = RunPage(
+        Html(R"(<div id="g" class="gal x"><ul><li><a class="t" href="1.jpg" data-k="a-1">1</a></li>
+        <li><a class="t" href="2.jpg">2</a></li></ul><p></p></div><script>
+        var q = [
+            ['#g ul > li a.t', 2], ['div.gal.x a[href$=".jpg"]', 2], ['a[data-k|="a"]', 1], ['li:first-child a', 1],
+            ['li:last-child > a', 1], ['a:not([data-k])', 1], ['ul + p', 1], ['ul ~ p', 1], ['li:nth-child(2n) a', 1],
+            ['a[href^="1"], a[href*="2"]', 2], ['p:empty', 1], ['#g > a', 0]
+        ];
+        var bad = q.filter(function (c) { return document.querySelectorAll(c[0]).length !== c[1]; }).map(function (c) { return c[0]; });
+        var unsupported = 0;
+        try { document.querySelector('a:hover'); } catch (e) { if (e instanceof SyntaxError) unsupported = 1; }
+        var a = document.querySelector('a.t');
+        var ok = !bad.length && unsupported && a.matches('li > a') && a.closest('div').id === 'g';
+        location.href = ok ? 'ok.html' : 'bad.html?' + encodeURIComponent(bad.join('|'));
+    </script>)"));
+    EXPECT_TRUE(Found(run, "http://site.test/gallery/ok.html"));
+}
+
 TEST_F(PageBrowserTest, OtherSitesAndRequestsOverTheCapFail) {
     for (int i = 1; i <= 9; ++i)
         resources.bodies["http://site.test/gallery/" + std::to_string(i) + ".json"] = "[]";
