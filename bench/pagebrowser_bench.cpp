@@ -1,7 +1,7 @@
 // The page browser on today's galleries: a page without scripts (skipped), a page whose script
 // builds the gallery from a JSON list, and a page that loads jQuery and sets up a small gallery
 // of twelve pictures (the library from its Debian file). Each run is one page as the crawl
-// worker runs it: a new engine for every page that has scripts, the clicks included.
+// worker runs it: the worker's engine reused (reset between pages), the clicks included.
 
 #include <benchmark/benchmark.h>
 

@@ -260,10 +260,19 @@ bool CPageBrowser::Run(std::string_view page, const std::string& pageUrl, PageRu
         pageRun.Go(page);
         pageRun.Collect();
     }
+    // The engine runs the next page when this one left it whole; an engine that was
+    // interrupted, or whose built-ins the page changed beyond repair, is replaced, and so is
+    // one that served its share of pages.
+    bool reusable = false;
+    if (!session_->Interrupted()) {
+        session_->Arm(kHousekeeping);
+        if (session_->BeginEvaluation()) {
+            const QJSValue ended = session_->Engine().Call("end");
+            reusable = ended.isBool() && ended.toBool();
+        }
+    }
     session_->Disarm();
-    // Each page gets an engine of its own: what a page did to the built-ins, its timers and
-    // its pending promise jobs go with the engine.
-    session_->Recycle();
+    if (session_->CountPage() || !reusable || session_->Interrupted()) session_->Recycle();
     return !session_->Stopped();
 }
 

@@ -274,6 +274,9 @@ TEST_F(PageBrowserTest, HostilePagesEndAndTheNextPageRuns) {
         {"promise chain",
          "<script>location.href='before.jpg';(function "
          "p(){Promise.resolve().then(p);})();</script>"},
+        {"busy promise chain",
+         "<script>(function p(){new "
+         "Image().src='before.jpg';Promise.resolve().then(p);})();</script>"},
         {"endless script", "<script>location.href='before.jpg';while(true){}</script>"},
         {"endless click", "<a href='before.jpg' onclick='while(true){}'>x</a><script></script>"},
         {"endless handler loop",
@@ -292,6 +295,7 @@ TEST_F(PageBrowserTest, HostilePagesEndAndTheNextPageRuns) {
         const PageRun next =
             RunPage(Html("<script>setTimeout(function(){location.href='next.html';},5);</script>"));
         EXPECT_TRUE(Found(next, "http://site.test/gallery/next.html")) << c.name;
+        EXPECT_FALSE(Found(next, "http://site.test/gallery/before.jpg")) << c.name;
         EXPECT_FALSE(next.cutShort) << c.name;
     }
 }
