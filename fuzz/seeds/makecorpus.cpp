@@ -48,6 +48,7 @@ std::vector<std::pair<std::string, Seeds>> Corpus() {
         {"analyse_fuzzer", PageSeeds()},
         {"rewrite_fuzzer", ScriptSeeds()},
         {"script_dom_fuzzer", Joined(ScriptSeeds(), PageSeeds())},
+        {"page_browser_fuzzer", Joined(ModernScriptSeeds(), Joined(ScriptSeeds(), PageSeeds()))},
     };
 }
 
