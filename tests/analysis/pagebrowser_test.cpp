@@ -329,6 +329,9 @@ struct LibraryCase {
     // The pictures the viewer is given (fancybox's viewer stays busy after the first picture,
     // and galleriffic shows the first picture without its preloader).
     std::vector<std::string> shown = {"1", "2"};
+    // Times each is found: the link in the markup and the viewer's picture, or only the
+    // viewer's when no markup names the picture.
+    size_t times = 2;
 };
 
 class PageBrowserLibraryTest : public PageBrowserTest,
@@ -339,15 +342,18 @@ TEST_P(PageBrowserLibraryTest, ViewerShowsTheFullPicture) {
 #ifdef SNAP_SANITIZED_BUILD
     // The address sanitizer reports a read past an array's storage inside the script engine's
     // own built-ins (Qt 6.4) while colorbox sets up; nothing of ours is on that stack.
-    if (std::string_view(c.name) == "colorbox") GTEST_SKIP() << "engine fault under the sanitizer";
+    if (std::string_view(c.name).substr(0, 8) == "colorbox")
+        GTEST_SKIP() << "engine fault under the sanitizer";
 #endif
     std::string tags;
     for (const std::string& file : c.files) tags += Libraries({file});
+    // The list a gallery loads with an AJAX call.
+    resources.bodies["http://site.test/gallery/list.json"] = R"(["big/1.jpg","big/2.jpg"])";
     const PageRun run = RunPage(Html(c.body, tags));
     EXPECT_EQ(run.scripts.size(), c.files.size());
     for (const std::string& name : c.shown) {
         const std::string url = "http://site.test/gallery/big/" + name + ".jpg";
-        EXPECT_GE(Count(run, url), 2u) << url;
+        EXPECT_GE(Count(run, url), c.times) << url;
     }
 }
 
@@ -396,7 +402,22 @@ INSTANTIATE_TEST_SUITE_P(
                          $$('a.thumb').each(function (a) {
                            a.addEvent('click', function (e) { e.stop(); $('viewer').set('src', a.get('href')); });
                          });
-                       });</script>)"}),
+                       });</script>)"},
+        LibraryCase{"lightbox2_ajax_list",
+                    {"jquery/jquery.min.js", "libjs-lightbox2/js/lightbox.js"},
+                    R"(<div id="g"></div><script>$.getJSON('list.json', function (list) {
+                         $.each(list, function (i, u) {
+                           $('#g').append($('<a data-lightbox="s">').attr('href', u).append('<img src="th.jpg">'));
+                         });
+                       });</script>)"},
+        LibraryCase{"colorbox_script_list",
+                    {"jquery/jquery.min.js", "jquery-colorbox/jquery.colorbox-min.js"},
+                    R"(<script>$(function () {
+                         $.colorbox({href: 'big/1.jpg', photo: true});
+                         setTimeout(function () { $.colorbox({href: 'big/2.jpg', photo: true}); }, 2000);
+                       });</script>)",
+                    {"1", "2"},
+                    1}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
