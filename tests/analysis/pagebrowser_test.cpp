@@ -326,8 +326,9 @@ struct LibraryCase {
     const char* name;
     std::vector<std::string> files;
     const char* body;
-    // The pictures the viewer is given (fancybox's viewer stays busy after the first picture,
-    // and galleriffic shows the first picture without its preloader).
+    // The pictures checked (fancybox's viewer stays busy after the first picture; galleriffic
+    // turns its thumbnail links into "#n" and its first picture is found once, by its
+    // preloader, which this count cannot tell from the markup).
     std::vector<std::string> shown = {"1", "2"};
     // Times each is found: the link in the markup and the viewer's picture, or only the
     // viewer's when no markup names the picture.
