@@ -51,6 +51,7 @@ std::vector<std::pair<std::string, Seeds>> Corpus() {
         {"rewrite_fuzzer", ScriptSeeds()},
         {"page_links_fuzzer", Joined(TodaysPageSeeds(), PageSeeds())},
         {"script_dom_fuzzer", Joined(ScriptSeeds(), PageSeeds())},
+        {"page_browser_fuzzer", Joined(ModernScriptSeeds(), Joined(ScriptSeeds(), PageSeeds()))},
     };
 }
 

@@ -132,6 +132,35 @@ fetch('list.json').then(r => r.json()); var s = 'data:image/png;base64,AAAA.png'
     return TextSeeds(kTexts);
 }
 
+Seeds ModernScriptSeeds() {
+    static const std::pair<const char*, std::string_view> kTexts[] = {
+        {"fetch-list.js",
+         R"seed(fetch('list.json').then(function (r) { return r.json(); }).then(function (l) {
+  l.forEach(function (u) { var i = new Image(); i.src = u; document.body.appendChild(i); });
+}).catch(function () { location.href = 'failed.html'; });
+)seed"},
+        {"xhr.js", R"seed(var x = new XMLHttpRequest();
+x.onload = function () { document.getElementById('g').innerHTML = x.responseText; };
+x.open('GET', 'part.html'); x.send();
+)seed"},
+        {"selectors-events.js", R"seed(document.addEventListener('DOMContentLoaded', function () {
+  document.querySelectorAll('#g > a[href$=".jpg"]:not(.x), div.a ~ p:nth-child(2n+1)').forEach(function (a) {
+    a.addEventListener('click', function (e) { e.preventDefault(); a.closest('div').dataset.full = a.href; });
+  });
+});
+)seed"},
+        {"timers-promises.js",
+         R"seed(var n = 0, t = setInterval(function () { if (++n > 3) clearInterval(t); }, 10);
+requestAnimationFrame(function (ts) { document.body.style.backgroundImage = 'url(bg' + ts + '.jpg)'; });
+Promise.all([1, 2].map(function (k) { return new Promise(function (ok) { setTimeout(ok, k); }); })).then(function () {
+  new IntersectionObserver(function (es) { es.forEach(function (e) { e.target.src = e.target.getAttribute('data-src'); }); })
+    .observe(document.querySelector('[data-src]'));
+});
+)seed"},
+    };
+    return TextSeeds(kTexts);
+}
+
 Seeds ScriptSeeds() {
     static const std::pair<const char*, std::string_view> kTexts[] = {
         {"navigations.js", R"seed(function go(n) {

@@ -16,5 +16,7 @@ namespace snap::seeds {
 [[nodiscard]] Seeds TodaysPageSeeds();
 // Script text as collected from pages, for the rewriter and the hosted browser.
 [[nodiscard]] Seeds ScriptSeeds();
+// Scripts of today's pages: requests, selectors, events, timers and promises.
+[[nodiscard]] Seeds ModernScriptSeeds();
 
 }  // namespace snap::seeds

@@ -33,7 +33,7 @@ constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 // Rounds of promise jobs with nothing else to do before the page counts as settled: each round
 // runs the jobs queued before it, so this is the depth of promise chains followed between two
 // timers; an endless chain ends here.
-constexpr int kQuietRounds = 16;
+constexpr int kQuietRounds = 8;
 // The page's clock runs this far after the load event, and after each click.
 constexpr int kLoadWindowMs = 30000;
 constexpr int kClickWindowMs = 3000;
@@ -53,9 +53,11 @@ bool SameSite(const std::string& url, const std::string& pageUrl) {
     const UrlParts a = SplitUrl(url, UrlEscaping::None);
     const UrlParts b = SplitUrl(pageUrl, UrlEscaping::None);
     if (a.kind == SchemeKind::Unrecognised || a.kind != b.kind || a.port != b.port) return false;
-    return std::equal(a.host.begin(), a.host.end(), b.host.begin(), b.host.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::equal(a.host.begin(), a.host.end(), b.host.begin(), b.host.end(),
+                      [](char x, char y) {
+                          return std::tolower(static_cast<unsigned char>(x)) ==
+                                 std::tolower(static_cast<unsigned char>(y));
+                      });
 }
 
 // Fetched text as the engine's string: UTF-8 when it is valid UTF-8, else Latin-1.
@@ -213,7 +215,8 @@ private:
             if (resources_ && requests_ < CPageBrowser::kMaxRequests && SameSite(url, pageUrl_)) {
                 ++requests_;
                 body = resources_->Fetch(
-                    url, pageUrl_, post ? engine_.Encode(item.property(3).toString()) : std::string(),
+                    url, pageUrl_,
+                    post ? engine_.Encode(item.property(3).toString()) : std::string(),
                     CPageBrowser::kMaxAnswerBytes);
             }
             if (!Begin()) return;
@@ -265,10 +268,19 @@ bool CPageBrowser::Run(std::string_view page, const std::string& pageUrl, PageRu
         pageRun.Go(page);
         pageRun.Collect();
     }
+    // The engine runs the next page when this one left it whole; an engine that was
+    // interrupted, or whose built-ins the page changed beyond repair, is replaced, and so is
+    // one that served its share of pages.
+    bool reusable = false;
+    if (!session_->Interrupted()) {
+        session_->Arm(kHousekeeping);
+        if (session_->BeginEvaluation()) {
+            const QJSValue ended = session_->Engine().Call("end");
+            reusable = ended.isBool() && ended.toBool();
+        }
+    }
     session_->Disarm();
-    // Each page gets an engine of its own: what a page did to the built-ins, its timers and
-    // its pending promise jobs go with the engine.
-    session_->Recycle();
+    if (session_->CountPage() || !reusable || session_->Interrupted()) session_->Recycle();
     return !session_->Stopped();
 }
 

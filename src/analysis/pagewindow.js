@@ -333,10 +333,16 @@ function pageLoaded() {
     fire(doc, 'scroll', true);
     dispatch(G, new Event('resize'));
 }
+// Whether a click on n reaches a handler: its own, an ancestor's, the document's or the window's.
+function hearsClicks(n) {
+    for (; n; n = n.parentNode) if ((n._ev && n._ev.click && n._ev.click.length) || typeof n.onclick === 'function') return true;
+    return !!((G._ev && G._ev.click && G._ev.click.length) || typeof G.onclick === 'function');
+}
 function clickTargets() {
     state.clicks = [];
     walk(doc, function (n) {
-        if (n.localName === 'a' || n.localName === 'img' || Object.keys(n._a).some(function (a) { return a.slice(0, 5) === 'data-'; }))
+        if ((n.localName === 'a' || n.localName === 'img' || Object.keys(n._a).some(function (a) { return a.slice(0, 5) === 'data-'; })) &&
+            hearsClicks(n))
             state.clicks.push(n);
         return false;
     });
@@ -377,8 +383,84 @@ function answer(id, text) {
     if (done) schedule(function () { done(text); }, 0, [], false);
 }
 
+// ---- between pages: promise reactions of an ended page never run its code in the next one,
+// and the globals and built-ins go back to what they were before the first page.
+var generation = 0;
+var nativeThen = Promise.prototype.then;
+function guarded(fn, g) {
+    return typeof fn !== 'function' ? fn : function (v) { return g === generation ? fn(v) : undefined; };
+}
+Object.defineProperty(Promise.prototype, 'then', {
+    value: function then(ok, fail) { return nativeThen.call(this, guarded(ok, generation), guarded(fail, generation)); },
+    writable: true, configurable: true
+});
+var baseline = Object.create(null);
+Object.getOwnPropertyNames(G).forEach(function (k) { if (k !== 'location') baseline[k] = G[k]; });
+function resetGlobals() {
+    Object.getOwnPropertyNames(G).forEach(function (k) {
+        if (k === 'location') return;
+        if (!(k in baseline)) {
+            if (!delete G[k]) { try { G[k] = undefined; } catch (e) {} }
+        } else if (G[k] !== baseline[k]) {
+            try { G[k] = baseline[k]; } catch (e) {}
+        }
+    });
+}
+// Every object reachable from the globals (the engine's and the model's), recorded with its
+// properties and prototype; only functions taken here are used to put them back, and no getter
+// or setter of a page is called.
+var ownKeys = Reflect.ownKeys, describe = Reflect.getOwnPropertyDescriptor, define = Reflect.defineProperty;
+var removeKey = Reflect.deleteProperty, protoOf = Reflect.getPrototypeOf, setProto = Reflect.setPrototypeOf;
+var isExtensible = Reflect.isExtensible;
+var builtIns = [];
+(function recordBuiltIns() {
+    var seen = new Set([G]), pending = Object.keys(baseline).map(function (k) { return baseline[k]; }).concat([protoOf(G), location,
+        protoOf([][Symbol.iterator]()), protoOf(''[Symbol.iterator]()), protoOf(new Map()[Symbol.iterator]()),
+        protoOf(new Set()[Symbol.iterator]()), protoOf(function* () {})]);
+    builtIns.push({ object: G, proto: protoOf(G), extensible: true, keys: null });
+    while (pending.length) {
+        var o = pending.pop();
+        if (o === null || (typeof o !== 'object' && typeof o !== 'function') || seen.has(o)) continue;
+        seen.add(o);
+        var keys = ownKeys(o), descriptors = [], known = Object.create(null);
+        keys.forEach(function (k) {
+            var d = describe(o, k);
+            setProto(d, null);
+            define(known, k, { value: true });
+            descriptors.push(d.configurable || d.writable ? d : null);
+            if (typeof d.value === 'object' || typeof d.value === 'function') pending.push(d.value);
+        });
+        pending.push(protoOf(o));
+        builtIns.push({ object: o, proto: protoOf(o), extensible: isExtensible(o), keys: keys, descriptors: descriptors, known: known });
+    }
+})();
+// False when something could not be put back (a property made unchangeable, an object closed).
+function restoreBuiltIns() {
+    var whole = true;
+    for (var i = 0; i < builtIns.length; i++) {
+        var b = builtIns[i], o = b.object, j;
+        if (protoOf(o) !== b.proto && !setProto(o, b.proto)) whole = false;
+        if (b.extensible && !isExtensible(o)) whole = false;
+        if (!b.keys) continue;
+        for (j = 0; j < b.keys.length; j++) if (b.descriptors[j] !== null && !define(o, b.keys[j], b.descriptors[j])) whole = false;
+        var keys = ownKeys(o);
+        if (keys.length === b.keys.length) continue;
+        for (j = 0; j < keys.length; j++) if (!(keys[j] in b.known) && !removeKey(o, keys[j])) whole = false;
+    }
+    return whole;
+}
+function endPage() {
+    generation++;
+    var whole = restoreBuiltIns();
+    resetGlobals();
+    selectorCache.clear();
+    return whole;
+}
+
 return {
     begin: startPage,
+    // Ends a page: true when the engine is as before the page and may run the next one.
+    end: endPage,
     nextScript: nextScript,
     scriptDone: scriptDone,
     loaded: pageLoaded,

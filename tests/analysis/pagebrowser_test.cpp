@@ -134,7 +134,8 @@ TEST_F(PageBrowserTest, JqueryReadyHandlerAppendsLinks) {
                 $.each(list, function (i, u) { $('<a>').attr('href', u).text('n' + i).appendTo('#g'); });
             });
         });
-    </script>)", Libraries({"jquery/jquery.min.js"})));
+    </script>)",
+                                     Libraries({"jquery/jquery.min.js"})));
     for (const char* name : {"0", "1", "2"})
         EXPECT_TRUE(Found(run, std::string("http://site.test/gallery/p/") + name + ".jpg")) << name;
     ASSERT_EQ(run.scripts.size(), 1u);
@@ -142,7 +143,8 @@ TEST_F(PageBrowserTest, JqueryReadyHandlerAppendsLinks) {
 }
 
 TEST_F(PageBrowserTest, LazyLoadLoopOverDataSource) {
-    const PageRun run = RunPage(Html(R"(<img class="lazy" data-src="a.jpg"><img class="lazy" data-src="b.jpg">
+    const PageRun run =
+        RunPage(Html(R"(<img class="lazy" data-src="a.jpg"><img class="lazy" data-src="b.jpg">
         <script>
         document.addEventListener('DOMContentLoaded', function () {
             var io = new IntersectionObserver(function (entries) {
@@ -172,6 +174,70 @@ TEST_F(PageBrowserTest, ClickBuiltLightboxList) {
     EXPECT_TRUE(Found(run, "http://site.test/gallery/full/8.jpg"));
 }
 
+// Every way a script gives an address: element properties and attributes, srcset, style
+// backgrounds, new Image, the location, window.open, and what written or added scripts do.
+TEST_F(PageBrowserTest, AddressesScriptsUseAreFound) {
+    resources.bodies["http://site.test/js/added.js"] = "new Image().src = 'added.jpg';";
+    const struct {
+        const char* script;
+        const char* found;
+    } cases[] = {
+        {"var a = document.createElement('a'); a.href = 'p.html';",
+         "http://site.test/gallery/p.html"},
+        {"document.createElement('img').setAttribute('src', '/x/q.png');",
+         "http://site.test/x/q.png"},
+        {"document.createElement('img').srcset = 's.jpg 480w, l.jpg 1200w';",
+         "http://site.test/gallery/l.jpg"},
+        {"document.body.style.backgroundImage = 'url(\"bg.jpg\")';",
+         "http://site.test/gallery/bg.jpg"},
+        {"var d = document.createElement('div'); d.innerHTML = '<i data-full=\"f.webp\"></i>';"
+         "document.body.appendChild(d);",
+         "http://site.test/gallery/f.webp"},
+        {"new Image().src = 'i.gif';", "http://site.test/gallery/i.gif"},
+        {"location.assign('as.html');", "http://site.test/gallery/as.html"},
+        {"location.replace('rp.html');", "http://site.test/gallery/rp.html"},
+        {"window.location = 'wl.html';", "http://site.test/gallery/wl.html"},
+        {"window.open('../op.html', 'w');", "http://site.test/op.html"},
+        {"document.write('<script>location.href=\"wr.html\"<\\/script>');",
+         "http://site.test/gallery/wr.html"},
+        {"var s = document.createElement('script'); s.src = '/js/added.js'; "
+         "document.head.appendChild(s);",
+         "http://site.test/gallery/added.jpg"},
+        {"var s = document.createElement('script'); s.text = 'location.href=\"in.html\"'; "
+         "document.head.appendChild(s);",
+         "http://site.test/gallery/in.html"},
+    };
+    for (const auto& c : cases) {
+        const PageRun run = RunPage(Html(std::string("<script>") + c.script + "</script>"));
+        EXPECT_TRUE(Found(run, c.found)) << c.script;
+    }
+}
+
+TEST_F(PageBrowserTest, AddressesResolveAgainstTheBaseElement) {
+    const PageRun run = RunPage(Html("<script>new Image().src = 'b.jpg';</script>",
+                                     "<base href='http://cdn.site.test/p/'>"));
+    EXPECT_TRUE(Found(run, "http://cdn.site.test/p/b.jpg"));
+}
+
+TEST_F(PageBrowserTest, SelectorsMatchAsBrowsersDo) {
+    const PageRun run = RunPage(
+        Html(R"(<div id="g" class="gal x"><ul><li><a class="t" href="1.jpg" data-k="a-1">1</a></li>
+        <li><a class="t" href="2.jpg">2</a></li></ul><p></p></div><script>
+        var q = [
+            ['#g ul > li a.t', 2], ['div.gal.x a[href$=".jpg"]', 2], ['a[data-k|="a"]', 1], ['li:first-child a', 1],
+            ['li:last-child > a', 1], ['a:not([data-k])', 1], ['ul + p', 1], ['ul ~ p', 1], ['li:nth-child(2n) a', 1],
+            ['a[href^="1"], a[href*="2"]', 2], ['p:empty', 1], ['#g > a', 0]
+        ];
+        var bad = q.filter(function (c) { return document.querySelectorAll(c[0]).length !== c[1]; }).map(function (c) { return c[0]; });
+        var unsupported = 0;
+        try { document.querySelector('a:hover'); } catch (e) { if (e instanceof SyntaxError) unsupported = 1; }
+        var a = document.querySelector('a.t');
+        var ok = !bad.length && unsupported && a.matches('li > a') && a.closest('div').id === 'g';
+        location.href = ok ? 'ok.html' : 'bad.html?' + encodeURIComponent(bad.join('|'));
+    </script>)"));
+    EXPECT_TRUE(Found(run, "http://site.test/gallery/ok.html"));
+}
+
 TEST_F(PageBrowserTest, OtherSitesAndRequestsOverTheCapFail) {
     for (int i = 1; i <= 9; ++i)
         resources.bodies["http://site.test/gallery/" + std::to_string(i) + ".json"] = "[]";
@@ -185,7 +251,8 @@ TEST_F(PageBrowserTest, OtherSitesAndRequestsOverTheCapFail) {
     EXPECT_TRUE(Found(run, "http://site.test/gallery/r/-oooooooo-.html"));
     EXPECT_EQ(resources.asked.size(), 8u);
     EXPECT_EQ(run.answers.size(), 8u);
-    for (const std::string& url : resources.asked) EXPECT_EQ(url.find("other.test"), std::string::npos);
+    for (const std::string& url : resources.asked)
+        EXPECT_EQ(url.find("other.test"), std::string::npos);
 }
 
 // Hostile pages end within the budget with what they found before, and the browser goes on.
@@ -195,34 +262,49 @@ TEST_F(PageBrowserTest, HostilePagesEndAndTheNextPageRuns) {
         const char* name;
         const char* body;
     } cases[] = {
-        {"fetch loop", "<script>location.href='before.jpg';(function f(){fetch('a.json').then(f,f);})();</script>"},
-        {"xhr loop", "<script>location.href='before.jpg';(function f(){var x=new XMLHttpRequest();"
-                     "x.onloadend=f;x.open('GET','a.json');x.send();})();</script>"},
-        {"timer storm", "<script>location.href='before.jpg';setInterval(function(){},0);"
-                        "(function t(){setTimeout(t,0);setTimeout(t,0);})();</script>"},
-        {"promise chain", "<script>location.href='before.jpg';(function p(){Promise.resolve().then(p);})();</script>"},
+        {"fetch loop",
+         "<script>location.href='before.jpg';(function "
+         "f(){fetch('a.json').then(f,f);})();</script>"},
+        {"xhr loop",
+         "<script>location.href='before.jpg';(function f(){var x=new XMLHttpRequest();"
+         "x.onloadend=f;x.open('GET','a.json');x.send();})();</script>"},
+        {"timer storm",
+         "<script>location.href='before.jpg';setInterval(function(){},0);"
+         "(function t(){setTimeout(t,0);setTimeout(t,0);})();</script>"},
+        {"promise chain",
+         "<script>location.href='before.jpg';(function "
+         "p(){Promise.resolve().then(p);})();</script>"},
+        {"busy promise chain",
+         "<script>(function p(){new "
+         "Image().src='before.jpg';Promise.resolve().then(p);})();</script>"},
         {"endless script", "<script>location.href='before.jpg';while(true){}</script>"},
         {"endless click", "<a href='before.jpg' onclick='while(true){}'>x</a><script></script>"},
-        {"endless handler loop", "<script>location.href='before.jpg';document.addEventListener('DOMContentLoaded',"
-                                 "function(){for(;;){try{for(;;){}}catch(e){}}});</script>"},
-        {"markup loop", "<script>location.href='before.jpg';"
-                        "for(;;)document.body.innerHTML+='<div><img src=\"a.jpg\"></div>';</script>"},
+        {"endless handler loop",
+         "<script>location.href='before.jpg';document.addEventListener('DOMContentLoaded',"
+         "function(){for(;;){try{for(;;){}}catch(e){}}});</script>"},
+        {"markup loop",
+         "<script>location.href='before.jpg';"
+         "for(;;)document.body.innerHTML+='<div><img src=\"a.jpg\"></div>';</script>"},
     };
     for (const auto& c : cases) {
         const PageRun run = RunPage(Html(c.body));
         EXPECT_TRUE(Found(run, "http://site.test/gallery/before.jpg")) << c.name;
-        EXPECT_LE(resources.asked.size(), static_cast<size_t>(CPageBrowser::kMaxRequests)) << c.name;
+        EXPECT_LE(resources.asked.size(), static_cast<size_t>(CPageBrowser::kMaxRequests))
+            << c.name;
         resources.asked.clear();
-        const PageRun next = RunPage(Html("<script>setTimeout(function(){location.href='next.html';},5);</script>"));
+        const PageRun next =
+            RunPage(Html("<script>setTimeout(function(){location.href='next.html';},5);</script>"));
         EXPECT_TRUE(Found(next, "http://site.test/gallery/next.html")) << c.name;
+        EXPECT_FALSE(Found(next, "http://site.test/gallery/before.jpg")) << c.name;
         EXPECT_FALSE(next.cutShort) << c.name;
     }
 }
 
 TEST_F(PageBrowserTest, NothingOfAPageLeaksIntoTheNext) {
-    (void)RunPage(Html("<script>window.leak = 1; Array.prototype.leak = 2; localStorage.setItem('k', 'v');"
-                       "document.cookie = 'c=1'; setTimeout(function () {}, 100000);</script>",
-                       Libraries({"jquery/jquery.min.js"})));
+    (void)RunPage(
+        Html("<script>window.leak = 1; Array.prototype.leak = 2; localStorage.setItem('k', 'v');"
+             "document.cookie = 'c=1'; setTimeout(function () {}, 100000);</script>",
+             Libraries({"jquery/jquery.min.js"})));
     const PageRun run = RunPage(Html(R"(<script>
         var clean = typeof leak === 'undefined' && [].leak === undefined && typeof jQuery === 'undefined' &&
             localStorage.getItem('k') === null && document.cookie === '';
@@ -244,9 +326,13 @@ struct LibraryCase {
     const char* name;
     std::vector<std::string> files;
     const char* body;
-    // The pictures the viewer is given (fancybox's viewer stays busy after the first picture,
-    // and galleriffic shows the first picture without its preloader).
+    // The pictures checked (fancybox's viewer stays busy after the first picture; galleriffic
+    // turns its thumbnail links into "#n" and its first picture is found once, by its
+    // preloader, which this count cannot tell from the markup).
     std::vector<std::string> shown = {"1", "2"};
+    // Times each is found: the link in the markup and the viewer's picture, or only the
+    // viewer's when no markup names the picture.
+    size_t times = 2;
 };
 
 class PageBrowserLibraryTest : public PageBrowserTest,
@@ -254,22 +340,31 @@ class PageBrowserLibraryTest : public PageBrowserTest,
 
 TEST_P(PageBrowserLibraryTest, ViewerShowsTheFullPicture) {
     const LibraryCase& c = GetParam();
+#ifdef SNAP_SANITIZED_BUILD
+    // The address sanitizer reports a read past an array's storage inside the script engine's
+    // own built-ins (Qt 6.4) while colorbox sets up; nothing of ours is on that stack.
+    if (std::string_view(c.name).substr(0, 8) == "colorbox")
+        GTEST_SKIP() << "engine fault under the sanitizer";
+#endif
     std::string tags;
     for (const std::string& file : c.files) tags += Libraries({file});
+    // The list a gallery loads with an AJAX call.
+    resources.bodies["http://site.test/gallery/list.json"] = R"(["big/1.jpg","big/2.jpg"])";
     const PageRun run = RunPage(Html(c.body, tags));
     EXPECT_EQ(run.scripts.size(), c.files.size());
     for (const std::string& name : c.shown) {
         const std::string url = "http://site.test/gallery/big/" + name + ".jpg";
-        EXPECT_GE(Count(run, url), 2u) << url;
+        EXPECT_GE(Count(run, url), c.times) << url;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, PageBrowserLibraryTest,
     ::testing::Values(
-        LibraryCase{"lightbox2",
-                    {"jquery/jquery.min.js", "libjs-lightbox2/js/lightbox.js"},
-                    R"(<a href="big/1.jpg" data-lightbox="set" data-title="One"><img src="th/1.jpg"></a>
+        LibraryCase{
+            "lightbox2",
+            {"jquery/jquery.min.js", "libjs-lightbox2/js/lightbox.js"},
+            R"(<a href="big/1.jpg" data-lightbox="set" data-title="One"><img src="th/1.jpg"></a>
                        <a href="big/2.jpg" data-lightbox="set"><img src="th/2.jpg"></a>)"},
         LibraryCase{"colorbox",
                     {"jquery/jquery.min.js", "jquery-colorbox/jquery.colorbox-min.js"},
@@ -282,9 +377,10 @@ INSTANTIATE_TEST_SUITE_P(
                        <a rel="example_group" href="big/2.jpg"><img src="th/2.jpg"></a>
                        <script>$(document).ready(function () { $('a[rel=example_group]').fancybox(); });</script>)",
                     {"1"}},
-        LibraryCase{"galleriffic",
-                    {"jquery/jquery.min.js", "jquery-galleriffic/jquery.galleriffic.js"},
-                    R"(<div id="controls"></div><div id="loading"></div><div id="slideshow"></div><div id="caption"></div>
+        LibraryCase{
+            "galleriffic",
+            {"jquery/jquery.min.js", "jquery-galleriffic/jquery.galleriffic.js"},
+            R"(<div id="controls"></div><div id="loading"></div><div id="slideshow"></div><div id="caption"></div>
                        <div id="thumbs"><ul class="thumbs noscript">
                        <li><a class="thumb" href="big/1.jpg" title="One"><img src="th/1.jpg"></a></li>
                        <li><a class="thumb" href="big/2.jpg" title="Two"><img src="th/2.jpg"></a></li></ul></div>
@@ -292,21 +388,37 @@ INSTANTIATE_TEST_SUITE_P(
                          $('#thumbs').galleriffic({imageContainerSel: '#slideshow', controlsContainerSel: '#controls',
                            captionContainerSel: '#caption', loadingContainerSel: '#loading', preloadAhead: 10});
                        });</script>)",
-                    {"2"}},
+            {"2"}},
         LibraryCase{"lazyload",
                     {"jquery/jquery.min.js", "jquery-lazyload/jquery.lazyload.js"},
                     R"(<img class="lazy" data-original="big/1.jpg" width="640" height="480">
                        <img class="lazy" data-original="big/2.jpg" width="640" height="480">
                        <script>$(function () { $('img.lazy').lazyload(); });</script>)"},
-        LibraryCase{"mootools",
-                    {"mootools/mootools-core.min.js"},
-                    R"(<div id="g"><a class="thumb" href="big/1.jpg">1</a><a class="thumb" href="big/2.jpg">2</a></div>
+        LibraryCase{
+            "mootools",
+            {"mootools/mootools-core.min.js"},
+            R"(<div id="g"><a class="thumb" href="big/1.jpg">1</a><a class="thumb" href="big/2.jpg">2</a></div>
                        <img id="viewer">
                        <script>window.addEvent('domready', function () {
                          $$('a.thumb').each(function (a) {
                            a.addEvent('click', function (e) { e.stop(); $('viewer').set('src', a.get('href')); });
                          });
-                       });</script>)"}),
+                       });</script>)"},
+        LibraryCase{"lightbox2_ajax_list",
+                    {"jquery/jquery.min.js", "libjs-lightbox2/js/lightbox.js"},
+                    R"(<div id="g"></div><script>$.getJSON('list.json', function (list) {
+                         $.each(list, function (i, u) {
+                           $('#g').append($('<a data-lightbox="s">').attr('href', u).append('<img src="th.jpg">'));
+                         });
+                       });</script>)"},
+        LibraryCase{"colorbox_script_list",
+                    {"jquery/jquery.min.js", "jquery-colorbox/jquery.colorbox-min.js"},
+                    R"(<script>$(function () {
+                         $.colorbox({href: 'big/1.jpg', photo: true});
+                         setTimeout(function () { $.colorbox({href: 'big/2.jpg', photo: true}); }, 2000);
+                       });</script>)",
+                    {"1", "2"},
+                    1}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
