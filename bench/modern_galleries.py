@@ -12,6 +12,10 @@ stored from them.
   modern_galleries.py tally EXPECTED FOLDER [--one-char-folders]
       Prints "found files duplicates": the expected pictures among the picture files stored
       under FOLDER, those files, and those whose bytes repeat another stored file's.
+  modern_galleries.py cost OUTPUT TIME
+      Prints "pages CPU-seconds" of one crawl: the pages it downloaded, from the counters that
+      snapgarner-cli crawl --json printed last in OUTPUT, and the user and system seconds that
+      /usr/bin/time -f "%U %S" wrote to TIME.
   modern_galleries.py grep EXPECTED FOLDER
       The blunt reference: every quoted picture address in the HTML, script and JSON files of
       FOLDER (the gallery's own files, not the libraries), resolved against the file's own
@@ -19,6 +23,7 @@ stored from them.
 """
 
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -119,6 +124,17 @@ def tally(expected_path, folder, one_char_folders):
     print(len(seen & expected), files, files - len(seen))
 
 
+def cost(output_path, time_path):
+    pages = 0
+    with open(output_path, errors="replace") as output:
+        for line in output:
+            if line.startswith("{"):
+                pages = json.loads(line).get("pagesDownloaded", pages)
+    with open(time_path) as times:
+        cpu = sum(float(v) for v in times.read().split()[-2:])
+    print(pages, "%.2f" % cpu)
+
+
 def grep(expected_path, folder):
     expected = read_expected(expected_path)
     found = set()
@@ -149,6 +165,8 @@ def main(argv):
         make_ours(argv[2], argv[3], argv[4], argv[5])
     elif len(argv) in (4, 5) and argv[1] == "tally":
         tally(argv[2], argv[3], len(argv) == 5 and argv[4] == "--one-char-folders")
+    elif len(argv) == 4 and argv[1] == "cost":
+        cost(argv[2], argv[3])
     elif len(argv) == 4 and argv[1] == "grep":
         grep(argv[2], argv[3])
     else:

@@ -132,23 +132,31 @@ curl -sf -o /dev/null "$base/javascript/jquery/jquery.js" ||
   { echo "nginx does not answer on $base (or libjs-jquery is missing)" >&2; exit 1; }
 
 modern=0
-"$cli" --help 2>&1 | grep -q -- "--modern" && modern=1
+[[ $("$cli" --help 2>&1) == *--modern* ]] && modern=1
 
 # Crawls one gallery with our tool into $work/ours-LABEL/NAME: LABEL URL [TASK OPTIONS]
 ours() {
   local label=$1 name=$2 url=$3
   shift 3
-  local folder=$work/ours-$label/$name
+  local folder=$work/ours-$label/$name log=$work/logs/ours-$label-$name
   mkdir -p "$folder/home"
   "$cli" --home "$folder/home" new "$folder/g.sgp" >/dev/null
   "$cli" --home "$folder/home" task add "$folder/g.sgp" --url "$url" --levels -1 \
     --page-scope 1 --picture-scope 1 --scripts 1 "$@" >/dev/null
-  "$cli" --home "$folder/home" crawl "$folder/g.sgp" --quiet --json --threads 4 --delay 0 \
-    --min-pause 0 --end-wait 0 >"$work/logs/ours-$label-$name.out" 2>&1 ||
-    echo "ours ($label) on $name exited with $? ($work/logs/ours-$label-$name.out)" >&2
+  /usr/bin/time -f "%U %S" -o "$log.time" \
+    "$cli" --home "$folder/home" crawl "$folder/g.sgp" --quiet --json --threads 4 --delay 0 \
+    --min-pause 0 --end-wait 0 >"$log.out" 2>&1 ||
+    echo "ours ($label) on $name exited with $? ($log.out)" >&2
 }
 tally() {  # EXPECTED-NAME FOLDER [--one-char-folders]: "found files duplicates"
   python3 "$here/modern_galleries.py" tally "$expected/$1.md5" "$2" "${@:3}"
+}
+# "found duplicates pages CPU-seconds" of one of our crawls: LABEL NAME
+measure() {
+  local found files dups
+  read -r found files dups < <(tally "$2" "$work/ours-$1/$2/g.files" --one-char-folders)
+  echo "$found $dups $(python3 "$here/modern_galleries.py" cost "$work/logs/ours-$1-$2.out" \
+    "$work/logs/ours-$1-$2.time")"
 }
 
 echo "crawling $base ($photos photos per generated gallery) ..."
@@ -161,38 +169,42 @@ for entry in "${starts[@]}"; do
   if [[ $modern == 1 ]]; then
     ours before "$name" "$url" --modern 0
     ours after "$name" "$url" --modern 1
-    after=$(tally "$name" "$work/ours-after/$name/g.files" --one-char-folders)
+    after=$(measure after "$name")
   else
     ours before "$name" "$url"
-    after="- - -"
+    after="- - - -"
   fi
-  before=$(tally "$name" "$work/ours-before/$name/g.files" --one-char-folders)
+  before=$(measure before "$name")
   wget2 -r -l inf -nv --max-threads=4 -P "$work/wget2/$name" "$url" \
     >"$work/logs/wget2-$name.out" 2>&1 || true
-  mirror=$(tally "$name" "$work/wget2/$name")
+  read -r mirror _ < <(tally "$name" "$work/wget2/$name")
   quoted=$(python3 "$here/modern_galleries.py" grep "$expected/$name.md5" "$site/$name")
   rows+=("$name $total $before $after $mirror $quoted")
-  awk -v n="$name" -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "  %-16s %5.1f s\n", n, b - a }' >&2
+  awk -v n="$name" -v a="$started" -v b="$EPOCHREALTIME" \
+    'BEGIN { printf "  %-16s %5.1f s\n", n, b - a }' >&2
 done
 
 echo
-python3 - "$modern" "${rows[@]}" <<'EOF'
+python3 - "${rows[@]}" <<'EOF'
 import sys
-modern = sys.argv[1] == "1"
-head = ("gallery", "full", "ours", "dups", "ours+page", "dups", "wget2", "quoted")
-print("%-16s %5s %6s %5s %10s %5s %6s %7s" % head)
-sums = [0] * 5
-for row in sys.argv[2:]:
-    name, total, found, _, dups, afound, _, adups, wfound, _, _, quoted = row.split()
-    print("%-16s %5s %6s %5s %10s %5s %6s %7s" % (name, total, found, dups, afound, adups,
-                                                   wfound, quoted))
-    for i, v in enumerate((total, found, afound, wfound, quoted)):
-        sums[i] += int(v) if v != "-" else 0
-print("%-16s %5d %6d %5s %10s %5s %6d %7d" % ("all", sums[0], sums[1], "",
-      sums[2] if modern else "-", "", sums[3], sums[4]))
+form = "%-16s %5s | %5s %4s %5s %6s | %5s %4s %5s %6s | %5s %6s"
+print(form % ("", "", "ours", "", "", "", "ours +", "page", "", "", "", ""))
+print(form % ("gallery", "full", "found", "dups", "pages", "CPU s", "found", "dups", "pages",
+              "CPU s", "wget2", "quoted"))
+rows = [row.split() for row in sys.argv[1:]]
+sums = []
+for column in range(1, 12):
+    values = [row[column] for row in rows]
+    total = sum(float(v) for v in values if v != "-")
+    sums.append("-" if "-" in values else "%.1f" % total if column in (5, 9) else "%d" % total)
+for row in rows:
+    print(form % tuple(row))
+print(form % tuple(["all"] + sums))
 EOF
-echo "(full: full-size pictures of the gallery; ours: those snapgarner-cli stored, scripts on;"
-echo " ours+page: the same with --modern 1, when the CLI has it; dups: stored files whose bytes"
-echo " repeat another's; wget2: those wget2 -r stored; quoted: those that a quoted picture"
-echo " address in the gallery's own HTML, script and JSON files leads to)"
+echo "(full: full-size pictures of the gallery; ours: what snapgarner-cli stored with scripts on"
+echo " and, when the CLI has the task option --modern, with it off; ours + page: with --modern 1;"
+echo " found: full-size pictures stored; dups: stored files whose bytes repeat another's; pages:"
+echo " pages downloaded; CPU s: user and system seconds of the crawl; wget2: full-size pictures"
+echo " wget2 -r stored; quoted: those that a quoted picture address in the gallery's own HTML,"
+echo " script and JSON files leads to)"
 for note in "${notes[@]}"; do echo "left out: $note"; done
