@@ -10,8 +10,7 @@ namespace {
 
 TEST_P(GalleryCrawlTest, StoresEveryFullSizePictureOnce) {
     CrawlGallery(true, true);
-    EXPECT_EQ(StoredFullPictures(),
-              FullPicturesFoundBy(gallery, {"html", "script", "rules", "run"}));
+    EXPECT_EQ(StoredFullPictures(), FullPictures(gallery));
     ExpectEachPictureStoredOnce();
 }
 

@@ -40,7 +40,7 @@ std::multiset<std::string> GalleryCrawlTest::StoredPaths() const {
 }
 
 std::set<std::string> GalleryCrawlTest::StoredFullPictures() const {
-    const auto full = FullPicturesFoundBy(gallery, {"html", "script", "rules", "run"});
+    const auto full = FullPictures(gallery);
     std::set<std::string> stored;
     for (const std::string& path : StoredPaths()) {
         if (full.count(path)) stored.insert(path);

@@ -37,6 +37,13 @@ std::optional<std::string> FileText(const std::string& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
+const std::set<std::string> kPasses = {"html", "script", "rules", "run"};
+
+// Paths of a manifest stay inside the gallery's folder (or the library folder).
+bool InsideFolder(const std::string& path) {
+    return !path.empty() && path[0] != '/' && path.find("..") == std::string::npos;
+}
+
 // One manifest line: "full PATH PASS...", "picture PATH", "library PATH" or
 // "file PATH [SOURCE]"; empty lines and lines starting with # are skipped.
 bool ReadLine(const std::string& line, Gallery& gallery, std::string& error) {
@@ -44,19 +51,29 @@ bool ReadLine(const std::string& line, Gallery& gallery, std::string& error) {
     std::string kind, path;
     if (!(words >> kind)) return true;
     if (kind[0] == '#') return true;
-    if (!(words >> path)) {
-        error = "no path in \"" + line + "\"";
+    if (!(words >> path) || !InsideFolder(path)) {
+        error = "no path inside the folder in \"" + line + "\"";
         return false;
     }
     if (kind == "full" || kind == "picture") {
         GalleryPicture picture{path, kind == "full", {}};
         for (std::string pass; words >> pass;) picture.foundBy.insert(pass);
+        const bool known = std::all_of(picture.foundBy.begin(), picture.foundBy.end(),
+                                       [](const std::string& pass) { return kPasses.count(pass); });
+        if (!known || picture.full == picture.foundBy.empty()) {
+            error = "full pictures need passes, others none, in \"" + line + "\"";
+            return false;
+        }
         gallery.pictures.push_back(picture);
     } else if (kind == "library") {
         gallery.libraries.push_back(path);
     } else if (kind == "file") {
         std::string source = path;
         words >> source;
+        if (!InsideFolder(source)) {
+            error = "no source inside the folder in \"" + line + "\"";
+            return false;
+        }
         gallery.files.emplace_back(path, source);
     } else {
         error = "unknown kind in \"" + line + "\"";
@@ -147,6 +164,10 @@ std::set<std::string> FullPicturesFoundBy(const Gallery& gallery,
         if (picture.full && byOne) found.insert(picture.path);
     }
     return found;
+}
+
+std::set<std::string> FullPictures(const Gallery& gallery) {
+    return FullPicturesFoundBy(gallery, kPasses);
 }
 
 }  // namespace snap::test

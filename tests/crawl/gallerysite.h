@@ -49,7 +49,9 @@ using ServedPictures = std::map<std::vector<uint8_t>, std::string>;
 // every picture of the manifest (JPEG or PNG by its extension) and the libraries under
 // /javascript/. Returns false when a file cannot be read.
 [[nodiscard]] bool ServeGallery(const Gallery& gallery, CTestSite& site, ServedPictures& served);
-// The paths (inside the gallery) of its full-size pictures that one of the passes finds.
+// The paths (inside the gallery) of all its full-size pictures.
+[[nodiscard]] std::set<std::string> FullPictures(const Gallery& gallery);
+// The paths of its full-size pictures that one of the passes finds.
 [[nodiscard]] std::set<std::string> FullPicturesFoundBy(const Gallery& gallery,
                                                         const std::set<std::string>& passes);
 
