@@ -153,8 +153,8 @@ tally() {  # EXPECTED-NAME FOLDER [--one-char-folders]: "found files duplicates"
 }
 # "found duplicates pages CPU-seconds" of one of our crawls: LABEL NAME
 measure() {
-  local found files dups
-  read -r found files dups < <(tally "$2" "$work/ours-$1/$2/g.files" --one-char-folders)
+  local found dups
+  read -r found _ dups < <(tally "$2" "$work/ours-$1/$2/g.files" --one-char-folders)
   echo "$found $dups $(python3 "$here/modern_galleries.py" cost "$work/logs/ours-$1-$2.out" \
     "$work/logs/ours-$1-$2.time")"
 }
