@@ -6,6 +6,7 @@
 
 #include "picture/bitmap.h"
 #include "picture/jpegcodec.h"
+#include "picture/pngcodec.h"
 
 namespace snap::test {
 
@@ -139,9 +140,12 @@ int CTestSite::TotalHits() const {
     return total;
 }
 
-std::vector<uint8_t> TestJpeg(int width, int height, int seed) {
+namespace {
+
+// Pixels that depend on seed, so that different seeds give different pictures.
+CBitmap32 SeededBitmap(int width, int height, int seed) {
     CBitmap32 bitmap;
-    if (!bitmap.Allocate(width, height)) return {};
+    if (!bitmap.Allocate(width, height)) return bitmap;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = bitmap.row(y);
         for (int x = 0; x < width; ++x) {
@@ -151,7 +155,18 @@ std::vector<uint8_t> TestJpeg(int width, int height, int seed) {
             row[x * 4 + 3] = 255;
         }
     }
+    return bitmap;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TestJpeg(int width, int height, int seed) {
+    const CBitmap32 bitmap = SeededBitmap(width, height, seed);
     return EncodeJpeg(bitmap, 1 << 24).value_or(std::vector<uint8_t>{});
+}
+
+std::vector<uint8_t> TestPng(int width, int height, int seed) {
+    return EncodePng(SeededBitmap(width, height, seed)).value_or(std::vector<uint8_t>{});
 }
 
 }  // namespace snap::test

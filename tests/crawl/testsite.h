@@ -74,5 +74,7 @@ private:
 // A JPEG of width x height whose pixels depend on seed, so that different seeds give
 // different files.
 [[nodiscard]] std::vector<uint8_t> TestJpeg(int width, int height, int seed);
+// The same as a PNG.
+[[nodiscard]] std::vector<uint8_t> TestPng(int width, int height, int seed);
 
 }  // namespace snap::test

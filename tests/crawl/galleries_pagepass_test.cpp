@@ -1,0 +1,30 @@
+// Crawls of galleries made the way today's sites make them, with the reading of today's pages
+// on: every full-size picture of each gallery is stored, once. With the task's scripts off, the
+// markup and text rules still find the pictures their markup and inline text name (the "html"
+// and "rules" marks of each gallery's manifest).
+
+#include "crawl/galleryfixture.h"
+
+namespace snap::test {
+namespace {
+
+TEST_P(GalleryCrawlTest, StoresEveryFullSizePictureOnce) {
+    CrawlGallery(true, true);
+    EXPECT_EQ(StoredFullPictures(), FullPictures(gallery));
+    ExpectEachPictureStoredOnce();
+}
+
+TEST_P(GalleryCrawlTest, WithScriptsOffStoresWhatTheMarkupAndTextRulesFind) {
+    CrawlGallery(false, true);
+    const auto stored = StoredFullPictures();
+    for (const std::string& path : FullPicturesFoundBy(gallery, {"html", "rules"})) {
+        EXPECT_TRUE(stored.count(path)) << path;
+    }
+    ExpectEachPictureStoredOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(Galleries, GalleryCrawlTest, ::testing::ValuesIn(GalleryNames()),
+                         GalleryTestName);
+
+}  // namespace
+}  // namespace snap::test
