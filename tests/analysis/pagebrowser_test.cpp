@@ -85,8 +85,8 @@ TEST_F(PageBrowserTest, JsonListFetchedBuildsPictures) {
             });
         });
     </script>)"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/big/one.jpg"));
-    EXPECT_TRUE(Found(run, "http://site.test/pics/two.jpg"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/big/one.jpg"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/pics/two.jpg"));
     ASSERT_EQ(run.answers.size(), 1u);
     EXPECT_EQ(run.answers[0].first, "http://site.test/gallery/photos.json");
     EXPECT_FALSE(run.cutShort);
@@ -106,8 +106,8 @@ TEST_F(PageBrowserTest, XmlHttpRequestListBuildsLinks) {
         x.open('GET', 'list.json');
         x.send();
     </script>)"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/photos/a.jpg"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/photos/b.jpg"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/photos/a.jpg"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/photos/b.jpg"));
 }
 
 TEST_F(PageBrowserTest, TimersRunInTimeOrder) {
@@ -117,7 +117,7 @@ TEST_F(PageBrowserTest, TimersRunInTimeOrder) {
         setTimeout(function () { order.push('a'); }, 10);
         var n = 0, t = setInterval(function () { if (++n === 3) { clearInterval(t); order.push('b'); } }, 50);
     </script>)"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/x/abc.html"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/x/abc.html"));
 }
 
 TEST_F(PageBrowserTest, PageWithoutScriptsIsNotRun) {
@@ -137,7 +137,7 @@ TEST_F(PageBrowserTest, JqueryReadyHandlerAppendsLinks) {
     </script>)",
                                      Libraries({"jquery/jquery.min.js"})));
     for (const char* name : {"0", "1", "2"})
-        EXPECT_TRUE(Found(run, std::string("http://site.test/gallery/p/") + name + ".jpg")) << name;
+        EXPECT_TRUE(Found(run, std::string("http://site.test:80/gallery/p/") + name + ".jpg")) << name;
     ASSERT_EQ(run.scripts.size(), 1u);
     EXPECT_EQ(run.scripts[0].first, "http://site.test/js/jquery.min.js");
 }
@@ -155,8 +155,8 @@ TEST_F(PageBrowserTest, LazyLoadLoopOverDataSource) {
             document.querySelectorAll('img.lazy[data-src]').forEach(function (img) { io.observe(img); });
         });
         </script>)"));
-    EXPECT_EQ(Count(run, "http://site.test/gallery/a.jpg"), 3u);  // set, then the src and data-src
-    EXPECT_EQ(Count(run, "http://site.test/gallery/b.jpg"), 3u);
+    EXPECT_EQ(Count(run, "http://site.test:80/gallery/a.jpg"), 3u);  // set, then the src and data-src
+    EXPECT_EQ(Count(run, "http://site.test:80/gallery/b.jpg"), 3u);
 }
 
 TEST_F(PageBrowserTest, ClickBuiltLightboxList) {
@@ -170,8 +170,8 @@ TEST_F(PageBrowserTest, ClickBuiltLightboxList) {
             document.getElementById('view').src = 'full/' + a.getAttribute('data-id') + '.jpg';
         });
         </script>)"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/full/7.jpg"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/full/8.jpg"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/full/7.jpg"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/full/8.jpg"));
 }
 
 // Every way a script gives an address: element properties and attributes, srcset, style
@@ -183,29 +183,29 @@ TEST_F(PageBrowserTest, AddressesScriptsUseAreFound) {
         const char* found;
     } cases[] = {
         {"var a = document.createElement('a'); a.href = 'p.html';",
-         "http://site.test/gallery/p.html"},
+         "http://site.test:80/gallery/p.html"},
         {"document.createElement('img').setAttribute('src', '/x/q.png');",
-         "http://site.test/x/q.png"},
+         "http://site.test:80/x/q.png"},
         {"document.createElement('img').srcset = 's.jpg 480w, l.jpg 1200w';",
-         "http://site.test/gallery/l.jpg"},
+         "http://site.test:80/gallery/l.jpg"},
         {"document.body.style.backgroundImage = 'url(\"bg.jpg\")';",
-         "http://site.test/gallery/bg.jpg"},
+         "http://site.test:80/gallery/bg.jpg"},
         {"var d = document.createElement('div'); d.innerHTML = '<i data-full=\"f.webp\"></i>';"
          "document.body.appendChild(d);",
-         "http://site.test/gallery/f.webp"},
-        {"new Image().src = 'i.gif';", "http://site.test/gallery/i.gif"},
-        {"location.assign('as.html');", "http://site.test/gallery/as.html"},
-        {"location.replace('rp.html');", "http://site.test/gallery/rp.html"},
-        {"window.location = 'wl.html';", "http://site.test/gallery/wl.html"},
-        {"window.open('../op.html', 'w');", "http://site.test/op.html"},
+         "http://site.test:80/gallery/f.webp"},
+        {"new Image().src = 'i.gif';", "http://site.test:80/gallery/i.gif"},
+        {"location.assign('as.html');", "http://site.test:80/gallery/as.html"},
+        {"location.replace('rp.html');", "http://site.test:80/gallery/rp.html"},
+        {"window.location = 'wl.html';", "http://site.test:80/gallery/wl.html"},
+        {"window.open('../op.html', 'w');", "http://site.test:80/op.html"},
         {"document.write('<script>location.href=\"wr.html\"<\\/script>');",
-         "http://site.test/gallery/wr.html"},
+         "http://site.test:80/gallery/wr.html"},
         {"var s = document.createElement('script'); s.src = '/js/added.js'; "
          "document.head.appendChild(s);",
-         "http://site.test/gallery/added.jpg"},
+         "http://site.test:80/gallery/added.jpg"},
         {"var s = document.createElement('script'); s.text = 'location.href=\"in.html\"'; "
          "document.head.appendChild(s);",
-         "http://site.test/gallery/in.html"},
+         "http://site.test:80/gallery/in.html"},
     };
     for (const auto& c : cases) {
         const PageRun run = RunPage(Html(std::string("<script>") + c.script + "</script>"));
@@ -216,7 +216,7 @@ TEST_F(PageBrowserTest, AddressesScriptsUseAreFound) {
 TEST_F(PageBrowserTest, AddressesResolveAgainstTheBaseElement) {
     const PageRun run = RunPage(Html("<script>new Image().src = 'b.jpg';</script>",
                                      "<base href='http://cdn.site.test/p/'>"));
-    EXPECT_TRUE(Found(run, "http://cdn.site.test/p/b.jpg"));
+    EXPECT_TRUE(Found(run, "http://cdn.site.test:80/p/b.jpg"));
 }
 
 TEST_F(PageBrowserTest, SelectorsMatchAsBrowsersDo) {
@@ -235,7 +235,7 @@ TEST_F(PageBrowserTest, SelectorsMatchAsBrowsersDo) {
         var ok = !bad.length && unsupported && a.matches('li > a') && a.closest('div').id === 'g';
         location.href = ok ? 'ok.html' : 'bad.html?' + encodeURIComponent(bad.join('|'));
     </script>)"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/ok.html"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/ok.html"));
 }
 
 TEST_F(PageBrowserTest, OtherSitesAndRequestsOverTheCapFail) {
@@ -248,7 +248,7 @@ TEST_F(PageBrowserTest, OtherSitesAndRequestsOverTheCapFail) {
         fetch('http://other.test/x.json').then(note('o'), note('-'));
         for (var i = 1; i <= 9; i++) fetch(i + '.json').then(note('o'), note('-'));
     </script>)"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/r/-oooooooo-.html"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/r/-oooooooo-.html"));
     EXPECT_EQ(resources.asked.size(), 8u);
     EXPECT_EQ(run.answers.size(), 8u);
     for (const std::string& url : resources.asked)
@@ -288,14 +288,14 @@ TEST_F(PageBrowserTest, HostilePagesEndAndTheNextPageRuns) {
     };
     for (const auto& c : cases) {
         const PageRun run = RunPage(Html(c.body));
-        EXPECT_TRUE(Found(run, "http://site.test/gallery/before.jpg")) << c.name;
+        EXPECT_TRUE(Found(run, "http://site.test:80/gallery/before.jpg")) << c.name;
         EXPECT_LE(resources.asked.size(), static_cast<size_t>(CPageBrowser::kMaxRequests))
             << c.name;
         resources.asked.clear();
         const PageRun next =
             RunPage(Html("<script>setTimeout(function(){location.href='next.html';},5);</script>"));
-        EXPECT_TRUE(Found(next, "http://site.test/gallery/next.html")) << c.name;
-        EXPECT_FALSE(Found(next, "http://site.test/gallery/before.jpg")) << c.name;
+        EXPECT_TRUE(Found(next, "http://site.test:80/gallery/next.html")) << c.name;
+        EXPECT_FALSE(Found(next, "http://site.test:80/gallery/before.jpg")) << c.name;
         EXPECT_FALSE(next.cutShort) << c.name;
     }
 }
@@ -310,7 +310,7 @@ TEST_F(PageBrowserTest, NothingOfAPageLeaksIntoTheNext) {
             localStorage.getItem('k') === null && document.cookie === '';
         location.href = clean ? 'clean.html' : 'dirty.html';
     </script>)"));
-    EXPECT_TRUE(Found(run, "http://site.test/gallery/clean.html"));
+    EXPECT_TRUE(Found(run, "http://site.test:80/gallery/clean.html"));
 }
 
 TEST_F(PageBrowserTest, InterruptedBrowserRefusesPages) {
@@ -353,7 +353,7 @@ TEST_P(PageBrowserLibraryTest, ViewerShowsTheFullPicture) {
     const PageRun run = RunPage(Html(c.body, tags));
     EXPECT_EQ(run.scripts.size(), c.files.size());
     for (const std::string& name : c.shown) {
-        const std::string url = "http://site.test/gallery/big/" + name + ".jpg";
+        const std::string url = "http://site.test:80/gallery/big/" + name + ".jpg";
         EXPECT_GE(Count(run, url), c.times) << url;
     }
 }

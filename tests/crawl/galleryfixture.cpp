@@ -22,7 +22,6 @@ void GalleryCrawlTest::CrawlGallery(bool scripts, bool todaysPages) {
         task.options.pageScope = 1;  // within the site
         task.options.pictureScope = 1;
         task.options.scripts = scripts ? 1 : 0;
-        // The first reserved word holds "Read today's pages": 0 on, 1 off.
         SetReadsTodaysPages(task, todaysPages);
     });
     ASSERT_EQ(Crawl(), MonitorState::Running);
