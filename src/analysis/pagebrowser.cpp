@@ -48,18 +48,6 @@ bool HasScriptElement(std::string_view page) {
     return it != page.end();
 }
 
-// Same scheme, host and port: the requests a page's scripts may make.
-bool SameSite(const std::string& url, const std::string& pageUrl) {
-    const UrlParts a = SplitUrl(url, UrlEscaping::None);
-    const UrlParts b = SplitUrl(pageUrl, UrlEscaping::None);
-    if (a.kind == SchemeKind::Unrecognised || a.kind != b.kind || a.port != b.port) return false;
-    return std::equal(a.host.begin(), a.host.end(), b.host.begin(), b.host.end(),
-                      [](char x, char y) {
-                          return std::tolower(static_cast<unsigned char>(x)) ==
-                                 std::tolower(static_cast<unsigned char>(y));
-                      });
-}
-
 // Fetched text as the engine's string: UTF-8 when it is valid UTF-8, else Latin-1.
 QString TextOf(const std::string& bytes) {
     const QByteArray raw =
@@ -212,7 +200,7 @@ private:
             const std::string url = engine_.Encode(item.property(1).toString());
             const bool post = item.property(2).toString() == QLatin1String("POST");
             std::optional<std::string> body;
-            if (resources_ && requests_ < CPageBrowser::kMaxRequests && SameSite(url, pageUrl_)) {
+            if (resources_ && requests_ < CPageBrowser::kMaxRequests && IsSameSite(url, pageUrl_)) {
                 ++requests_;
                 body = resources_->Fetch(
                     url, pageUrl_,
@@ -286,6 +274,18 @@ bool CPageBrowser::Run(std::string_view page, const std::string& pageUrl, PageRu
 
 void CPageBrowser::Interrupt() {
     session_->Stop();
+}
+
+// Same scheme, host and port: the requests a page's scripts may make.
+bool IsSameSite(const std::string& url, const std::string& otherUrl) {
+    const UrlParts a = SplitUrl(url, UrlEscaping::None);
+    const UrlParts b = SplitUrl(otherUrl, UrlEscaping::None);
+    if (a.kind == SchemeKind::Unrecognised || a.kind != b.kind || a.port != b.port) return false;
+    return std::equal(a.host.begin(), a.host.end(), b.host.begin(), b.host.end(),
+                      [](char x, char y) {
+                          return std::tolower(static_cast<unsigned char>(x)) ==
+                                 std::tolower(static_cast<unsigned char>(y));
+                      });
 }
 
 }  // namespace snap

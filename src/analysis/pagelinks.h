@@ -29,6 +29,14 @@ void ReadPageMarkup(std::string_view page, const std::string& pageUrl,
 void ReadPictureStrings(std::string_view text, const std::string& baseUrl,
                         std::vector<PageLink>& found);
 
+// Every quoted or JSON string of text that is an address of a JSON file (".json", optionally
+// followed by a query), resolved against baseUrl. Appends to found.
+void ReadJsonAddresses(std::string_view text, const std::string& baseUrl,
+                       std::vector<PageLink>& found);
+
+// Whether two absolute addresses are of the same site: scheme, host and port.
+[[nodiscard]] bool IsSameSite(const std::string& url, const std::string& otherUrl);
+
 // The addresses of the page's external scripts (<script src>), resolved, in document order.
 [[nodiscard]] std::vector<std::string> ExternalScriptAddresses(std::string_view page,
                                                                const std::string& pageUrl);

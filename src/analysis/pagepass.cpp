@@ -1,15 +1,26 @@
 #include "analysis/pagepass.h"
 
+#include <cctype>
 #include <exception>
+#include <set>
 #include <vector>
 
 #include "analysis/htmlparser.h"
 #include "analysis/pagelinks.h"
+#include "net/urlsplit.h"
 
 namespace snap {
 namespace {
 
 constexpr size_t kMaxDescription = 64;
+
+// One text for one file of a site, however its address was written (port given or not).
+std::string FileKey(const std::string& url) {
+    const UrlParts parts = SplitUrl(url, UrlEscaping::None);
+    std::string key;
+    for (const char c : parts.host) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key + ':' + std::to_string(parts.port) + parts.object;
+}
 
 }  // namespace
 
@@ -38,6 +49,7 @@ int CPagePass::Analyse(std::string_view page, const std::string& url,
                 ReadPictureStrings(text, address, found);
             }
             requests_ = static_cast<int>(run.answers.size());
+            ReadNamedLists(page, url, run, found);
         } else {
             ReadScriptTexts(page, url, found);
         }
@@ -60,6 +72,28 @@ void CPagePass::ReadScriptTexts(std::string_view page, const std::string& url,
     for (const std::string& address : scripts) {
         const auto text = sources_.Fetch(address, url, {}, CPageBrowser::kMaxAnswerBytes);
         if (text) ReadPictureStrings(*text, address, found);
+    }
+}
+
+// A script the engine cannot run (one written for a newer engine, with async functions) still
+// names the JSON list it would load. The same-site JSON files that the page's text and scripts
+// name and the run did not load are read too, within the run's request cap.
+void CPagePass::ReadNamedLists(std::string_view page, const std::string& url, const PageRun& run,
+                               std::vector<PageLink>& found) {
+    std::vector<PageLink> lists;
+    ReadJsonAddresses(page, url, lists);
+    for (const auto& [address, text] : run.scripts) ReadJsonAddresses(text, address, lists);
+    std::set<std::string> loaded;
+    for (const auto& answer : run.answers) loaded.insert(FileKey(answer.first));
+    auto made = run.answers.size();
+    for (const PageLink& list : lists) {
+        if (made >= CPageBrowser::kMaxRequests) return;
+        if (!IsSameSite(list.url, url) || !loaded.insert(FileKey(list.url)).second) continue;
+        ++made;
+        const auto text = sources_.Fetch(list.url, url, {}, CPageBrowser::kMaxAnswerBytes);
+        if (!text) continue;
+        ++requests_;
+        ReadPictureStrings(*text, list.url, found);
     }
 }
 

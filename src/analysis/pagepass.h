@@ -43,6 +43,8 @@ public:
 private:
     void ReadScriptTexts(std::string_view page, const std::string& url,
                          std::vector<PageLink>& found);
+    void ReadNamedLists(std::string_view page, const std::string& url, const PageRun& run,
+                        std::vector<PageLink>& found);
     void Queue(const std::vector<PageLink>& found, const std::string& url,
                const std::string& fallback, int32_t taskId, int32_t level);
 

@@ -123,14 +123,31 @@ void DecodeAmpersands(std::string& text) {
     text.resize(to);
 }
 
-// Whether the unescaped text of a string is an address with a picture extension.
-bool IsPictureAddress(std::string_view text) {
+// Whether the unescaped text of a string can be an address as written.
+bool IsPlainAddress(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (ClassOf(text[i]) != kPlain || text[i] == '\\') return false;
         // A '%' that starts no escape is a format ("%s.jpg"), not an address.
         if (text[i] == '%' && HexNumber(text, i + 1, 2) < 0) return false;
     }
-    return !HasForeignScheme(text) && HasPictureExtension(text);
+    return !HasForeignScheme(text);
+}
+
+// Whether the unescaped text of a string is an address with a picture extension.
+bool IsPictureAddress(std::string_view text) {
+    return IsPlainAddress(text) && HasPictureExtension(text);
+}
+
+// Whether the unescaped text of a string is the address of a JSON file.
+bool IsJsonAddress(std::string_view text) {
+    if (!IsPlainAddress(text)) return false;
+    std::string_view path = text.substr(0, text.find_first_of("?#"));
+    constexpr std::string_view kJson = ".json";
+    if (path.size() <= kJson.size()) return false;
+    path.remove_prefix(path.size() - kJson.size());
+    return std::equal(path.begin(), path.end(), kJson.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+    });
 }
 
 // Whether the string that opens at the quote at open is the tail of a concatenation
@@ -144,7 +161,9 @@ bool IsNameTail(std::string_view text, size_t open, std::string_view raw) {
 
 class CStringReader {
 public:
-    CStringReader(const std::string& baseUrl, std::vector<PageLink>& found) : found_(found) {
+    CStringReader(const std::string& baseUrl, bool (*wanted)(std::string_view),
+                  std::vector<PageLink>& found)
+        : wanted_(wanted), found_(found) {
         resolver_.pageUrl = baseUrl;
     }
 
@@ -159,7 +178,7 @@ public:
             DecodeAmpersands(unescaped_);
             address = unescaped_;
         }
-        if (!IsPictureAddress(address)) return;
+        if (!wanted_(address)) return;
         const auto resolved = resolver_.ResolveLink(address);
         if (resolved && IsWebAddress(*resolved)) found_.push_back({std::string(*resolved), {}});
     }
@@ -167,18 +186,15 @@ public:
 private:
     CLinkResolver resolver_;
     std::string unescaped_;
+    bool (*wanted_)(std::string_view);
     std::vector<PageLink>& found_;
 };
-
-}  // namespace
 
 // Every quote character may close the string the previous quote opened and opens the next, so
 // a stray apostrophe in prose ("it's") pairs with at most one neighbour and spoils no address
 // after it: a string is taken only when it is bounded by the same quote on both sides and holds
 // no space or other byte an address never holds as written. One pass, linear in the text.
-void ReadPictureStrings(std::string_view text, const std::string& baseUrl,
-                        std::vector<PageLink>& found) {
-    CStringReader reader(baseUrl, found);
+void ReadQuotedAddresses(std::string_view text, CStringReader& reader) {
     size_t open = std::string_view::npos;
     bool clean = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -192,6 +208,20 @@ void ReadPictureStrings(std::string_view text, const std::string& baseUrl,
         open = i;
         clean = true;
     }
+}
+
+}  // namespace
+
+void ReadPictureStrings(std::string_view text, const std::string& baseUrl,
+                        std::vector<PageLink>& found) {
+    CStringReader reader(baseUrl, IsPictureAddress, found);
+    ReadQuotedAddresses(text, reader);
+}
+
+void ReadJsonAddresses(std::string_view text, const std::string& baseUrl,
+                       std::vector<PageLink>& found) {
+    CStringReader reader(baseUrl, IsJsonAddress, found);
+    ReadQuotedAddresses(text, reader);
 }
 
 }  // namespace snap

@@ -288,5 +288,22 @@ TEST(PictureStrings, ResolvedAgainstTheScriptsOwnAddress) {
               Urls{"http://example.test/b.jpg"});
 }
 
+// The JSON lists a script names, for a script the engine cannot run.
+TEST(JsonAddresses, QuotedJsonFilesOnly) {
+    const auto urls = [](const std::string& text) {
+        std::vector<PageLink> found;
+        ReadJsonAddresses(text, "http://example.test/g/", found);
+        Urls out;
+        for (const PageLink& link : found) out.push_back(link.url);
+        return out;
+    };
+    EXPECT_EQ(urls("await fetch(\"photos.json\"); $.getJSON('/api/List.JSON?page=2');"),
+              (Urls{"http://example.test:80/g/photos.json",
+                    "http://example.test:80/api/List.JSON?page=2"}));
+    EXPECT_EQ(urls("'a.jpg' \"photos.json5\" 'x.json.txt' 'data:application/json,.json' "
+                   "'.json' \"my list.json\""),
+              Urls{});
+}
+
 }  // namespace
 }  // namespace snap
