@@ -4,11 +4,21 @@
 #include <exception>
 #include <string_view>
 
+#include "analysis/pagelinks.h"
+
 namespace snap {
 
 CAnalystWin::CAnalystWin(CLinkSink& links, CScriptFetcher* transfer,
                          CPageResources* pageFetcher)
-    : htmlParser(links, transfer), scriptParser(links), pagePass(links, pageFetcher, htmlParser) {}
+    : earlierLinks_(links),
+      htmlParser(earlierLinks_, transfer),
+      scriptParser(earlierLinks_),
+      pagePass(links, pageFetcher, htmlParser, &earlierLinks_.keys) {}
+
+int CAnalystWin::CPageKeys::AddLink(const LinkItem& link) {
+    if (link.postData.empty()) keys.insert(SiteFileKey(link.url));
+    return next_.AddLink(link);
+}
 
 CAnalystWin::~CAnalystWin() = default;
 
@@ -17,6 +27,7 @@ int CAnalystWin::Analyse(const char* bytes, size_t count, const std::string& url
                          bool scripts, bool todaysPages) {
     const std::string_view page(bytes, std::min(count, CHtmlParser::kMaxPage));
     int result = 0;
+    earlierLinks_.keys.clear();
     try {
         htmlParser.scriptSupport = scripts;
         if (!htmlParser.Analyse(page, url, description, taskId, level, scripts)) return 0;

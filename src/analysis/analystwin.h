@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "analysis/htmlparser.h"
 #include "analysis/linksink.h"
@@ -35,6 +36,20 @@ public:
     // once (links already queued stay queued). Used by the crawl's stop request. Sticky.
     void Interrupt();
 
+private:
+    // Hands the markup and script passes' links on and keeps their SiteFileKey for the page pass.
+    class CPageKeys : public CLinkSink {
+    public:
+        explicit CPageKeys(CLinkSink& next) : next_(next) {}
+        int AddLink(const LinkItem& link) override;
+        std::unordered_set<std::string> keys;
+
+    private:
+        CLinkSink& next_;
+    };
+    CPageKeys earlierLinks_;
+
+public:
     CHtmlParser htmlParser;
     CScriptParser scriptParser;
     CPagePass pagePass;

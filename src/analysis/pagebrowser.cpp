@@ -288,4 +288,14 @@ bool IsSameSite(const std::string& url, const std::string& otherUrl) {
                       });
 }
 
+std::string SiteFileKey(const std::string& url) {
+    const UrlParts parts = SplitUrl(url, UrlEscaping::None);
+    if (parts.kind == SchemeKind::Unrecognised) return url;
+    std::string key;
+    for (const char c : parts.host) {
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return key + ':' + std::to_string(parts.port) + parts.object;
+}
+
 }  // namespace snap

@@ -251,11 +251,28 @@ function computedStyle(el) {
         has: function () { return true; }
     });
 }
+// Every element is laid out as a 100 x 100 box, so that lazy loaders see it, unless it or one of
+// its ancestors is hidden by its own style: viewers keep their hidden parts that way and wait
+// for them to show.
 var box = { top: 0, left: 0, right: 100, bottom: 100, width: 100, height: 100, x: 0, y: 0 };
-E.getBoundingClientRect = function () { var r = {}; for (var k in box) r[k] = box[k]; r.toJSON = function () { return r; }; return r; };
-E.getClientRects = function () { return [this.getBoundingClientRect()]; };
+var noBox = { top: 0, left: 0, right: 0, bottom: 0, width: 0, height: 0, x: 0, y: 0 };
+function hiddenByStyle(el) {
+    for (var n = el; n && n.nodeType === 1; n = n.parentNode) {
+        var display = n._style ? String(n._style.display || '') : '';
+        if (!n._style && n._a.style) display = (/display\s*:\s*([a-z-]+)/i.exec(n._a.style) || [])[1] || '';
+        if (display.toLowerCase() === 'none') return true;
+    }
+    return false;
+}
+E.getBoundingClientRect = function () {
+    var from = hiddenByStyle(this) ? noBox : box, r = {};
+    for (var k in from) r[k] = from[k];
+    r.toJSON = function () { return r; };
+    return r;
+};
+E.getClientRects = function () { return hiddenByStyle(this) ? [] : [this.getBoundingClientRect()]; };
 ['offsetWidth', 'offsetHeight', 'clientWidth', 'clientHeight', 'scrollWidth', 'scrollHeight'].forEach(function (p) {
-    Object.defineProperty(E, p, { get: function () { return 100; } });
+    Object.defineProperty(E, p, { get: function () { return hiddenByStyle(this) ? 0 : 100; } });
 });
 ['offsetTop', 'offsetLeft', 'clientTop', 'clientLeft'].forEach(function (p) { Object.defineProperty(E, p, { get: function () { return 0; } }); });
 Object.defineProperty(E, 'offsetParent', { get: function () { return this.parentNode ? doc.body : null; } });

@@ -37,6 +37,10 @@ void ReadJsonAddresses(std::string_view text, const std::string& baseUrl,
 // Whether two absolute addresses are of the same site: scheme, host and port.
 [[nodiscard]] bool IsSameSite(const std::string& url, const std::string& otherUrl);
 
+// One text for one file of a site however its address is written (port given or not, host in
+// any case): the page pass queues a file once per page in whichever form it met first.
+[[nodiscard]] std::string SiteFileKey(const std::string& url);
+
 // The addresses of the page's external scripts (<script src>), resolved, in document order.
 [[nodiscard]] std::vector<std::string> ExternalScriptAddresses(std::string_view page,
                                                                const std::string& pageUrl);

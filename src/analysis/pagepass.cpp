@@ -1,31 +1,24 @@
 #include "analysis/pagepass.h"
 
-#include <cctype>
 #include <exception>
 #include <set>
 #include <vector>
 
 #include "analysis/htmlparser.h"
 #include "analysis/pagelinks.h"
-#include "net/urlsplit.h"
 
 namespace snap {
 namespace {
 
 constexpr size_t kMaxDescription = 64;
 
-// One text for one file of a site, however its address was written (port given or not).
-std::string FileKey(const std::string& url) {
-    const UrlParts parts = SplitUrl(url, UrlEscaping::None);
-    std::string key;
-    for (const char c : parts.host) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key + ':' + std::to_string(parts.port) + parts.object;
-}
 
 }  // namespace
 
-CPagePass::CPagePass(CLinkSink& links, CPageResources* fetcher, const CHtmlParser& htmlParser)
-    : links_(links), sources_(fetcher, htmlParser), browser_(&sources_) {}
+CPagePass::CPagePass(CLinkSink& links, CPageResources* fetcher, const CHtmlParser& htmlParser,
+                     const std::unordered_set<std::string>* queuedBefore)
+    : links_(links), queuedBefore_(queuedBefore), sources_(fetcher, htmlParser),
+      browser_(&sources_) {}
 
 int CPagePass::Analyse(std::string_view page, const std::string& url,
                        const std::string& description, const std::string& title,
@@ -84,11 +77,11 @@ void CPagePass::ReadNamedLists(std::string_view page, const std::string& url, co
     ReadJsonAddresses(page, url, lists);
     for (const auto& [address, text] : run.scripts) ReadJsonAddresses(text, address, lists);
     std::set<std::string> loaded;
-    for (const auto& answer : run.answers) loaded.insert(FileKey(answer.first));
+    for (const auto& answer : run.answers) loaded.insert(SiteFileKey(answer.first));
     auto made = run.answers.size();
     for (const PageLink& list : lists) {
         if (made >= CPageBrowser::kMaxRequests) return;
-        if (!IsSameSite(list.url, url) || !loaded.insert(FileKey(list.url)).second) continue;
+        if (!IsSameSite(list.url, url) || !loaded.insert(SiteFileKey(list.url)).second) continue;
         ++made;
         const auto text = sources_.Fetch(list.url, url, {}, CPageBrowser::kMaxAnswerBytes);
         if (!text) continue;
@@ -99,10 +92,16 @@ void CPagePass::ReadNamedLists(std::string_view page, const std::string& url, co
 
 void CPagePass::Queue(const std::vector<PageLink>& found, const std::string& url,
                       const std::string& fallback, int32_t taskId, int32_t level) {
-    std::unordered_set<std::string_view> queued;
+    std::unordered_set<std::string> queued;
     queued.reserve(found.size());
+    const std::string pageKey = SiteFileKey(url);
     for (const PageLink& link : found) {
-        if (link.url.empty() || link.url == url || !queued.insert(link.url).second) continue;
+        if (link.url.empty()) continue;
+        std::string key = SiteFileKey(link.url);
+        if (key == pageKey || (queuedBefore_ && queuedBefore_->count(key)) ||
+            !queued.insert(std::move(key)).second) {
+            continue;
+        }
         LinkItem item;
         item.url = link.url;
         item.description = link.text.empty() ? fallback : link.text;

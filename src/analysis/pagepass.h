@@ -26,8 +26,11 @@ public:
     static constexpr size_t kMaxScriptsRead = 32;
 
     // fetcher loads what the page needs (null: nothing is loaded); htmlParser is the same
-    // worker's markup pass, whose kept scripts are reused.
-    CPagePass(CLinkSink& links, CPageResources* fetcher, const CHtmlParser& htmlParser);
+    // worker's markup pass, whose kept scripts are reused. queuedBefore, when given, holds the
+    // SiteFileKey of what the other passes queued from the page: such a file is not queued again
+    // in another form of its address.
+    CPagePass(CLinkSink& links, CPageResources* fetcher, const CHtmlParser& htmlParser,
+              const std::unordered_set<std::string>* queuedBefore = nullptr);
 
     // Reads one page. description and title are the fallbacks for a link's text, as in the
     // markup pass. 1 when the pass ran, 0 when it was interrupted or failed; links queued
@@ -49,6 +52,7 @@ private:
                const std::string& fallback, int32_t taskId, int32_t level);
 
     CLinkSink& links_;
+    const std::unordered_set<std::string>* queuedBefore_;
     CPageSources sources_;
     CPageBrowser browser_;
     int requests_ = 0;

@@ -146,6 +146,19 @@ TEST(AnalystWin, PagePassAddsAfterTheOtherPassesWithoutChangingThem) {
     EXPECT_TRUE(cut.links.empty());
 }
 
+// A file the other passes queued is not queued again by the page pass under another form of its
+// address (the port written out or not, the host in capitals).
+TEST(AnalystWin, PagePassQueuesNoOtherFormOfAnAddressQueuedBefore) {
+    const std::string page =
+        "<a href=\"big/a.jpg\">a</a><script>var x = ['http://EXAMPLE.test/g/big/a.jpg', "
+        "'http://example.test/g/big/b.jpg', 'big/b.jpg'];</script>";
+    test::CollectingSink sink;
+    CAnalystWin win(sink, nullptr);
+    EXPECT_EQ(win.Analyse(page.data(), page.size(), kPageUrl, "", 1, 0, false, true), 1);
+    EXPECT_EQ(sink.urls(), (std::vector<std::string>{"http://example.test:80/g/big/a.jpg",
+                                                     "http://example.test/g/big/b.jpg"}));
+}
+
 // Pages of every kind, hostile ones among them, on several workers at once: each worker gets
 // the links of its own pages only, and a stop request ends a worker's pass at once.
 TEST(AnalystWin, WorkersRunTheirPagesSideBySide) {

@@ -38,6 +38,8 @@ std::optional<std::string> FileText(const std::string& path) {
 }
 
 const std::set<std::string> kPasses = {"html", "script", "rules", "run"};
+// A full-size picture that no pass finds yet; the gallery keeps it so that the gap stays seen.
+const std::string kMissed = "missed";
 
 // Paths of a manifest stay inside the gallery's folder (or the library folder).
 bool InsideFolder(const std::string& path) {
@@ -59,7 +61,9 @@ bool ReadLine(const std::string& line, Gallery& gallery, std::string& error) {
         GalleryPicture picture{path, kind == "full", {}};
         for (std::string pass; words >> pass;) picture.foundBy.insert(pass);
         const bool known = std::all_of(picture.foundBy.begin(), picture.foundBy.end(),
-                                       [](const std::string& pass) { return kPasses.count(pass); });
+                                       [](const std::string& pass) {
+                                           return kPasses.count(pass) || pass == kMissed;
+                                       });
         if (!known || picture.full == picture.foundBy.empty()) {
             error = "full pictures need passes, others none, in \"" + line + "\"";
             return false;
