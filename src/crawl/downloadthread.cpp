@@ -44,7 +44,8 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
 
 CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats,
                                  const CrawlSetup& setup, std::timed_mutex& recordMutex,
-                                 ProgressRow* progressRow, std::function<void()> wakeWorkers)
+                                 CPageStems& pageStems, ProgressRow* progressRow,
+                                 std::function<void()> wakeWorkers)
     : startEvent(hub),
       stopEvent(hub),
       idleEvent(hub),
@@ -52,6 +53,7 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       stats_(stats),
       setup_(setup),
       recordMutex_(recordMutex),
+      pageStems_(pageStems),
       progressRow_(progressRow),
       wakeWorkers_(std::move(wakeWorkers)) {
     if (setup.pictureBase) claims_.emplace(*setup.pictureBase);
@@ -343,7 +345,10 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
 }
 
 void CDownloadThread::GuessNeighbours(const LinkItem& link) {
+    // The page the series came from is the referrer of its pictures, guessed ones included. A
+    // number that page links is fetched as the page gave it, under its own extension.
     for (std::string& address : SequenceNeighbours(currentAddress_)) {
+        if (pageStems_.Links(link.referrer, address)) continue;
         LinkItem guess = link;
         guess.url = std::move(address);
         guess.kind = 0;

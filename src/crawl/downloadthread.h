@@ -14,6 +14,7 @@
 #include "crawl/crawlsetup.h"
 #include "crawl/crawlstats.h"
 #include "crawl/linkbase.h"
+#include "crawl/pagestems.h"
 #include "crawl/picturebaseclaims.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
@@ -36,8 +37,9 @@ public:
 
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
+    // pageStems is the crawl's table of the numbered links of its pages, shared by its workers.
     CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
-                    std::timed_mutex& recordMutex, ProgressRow* progressRow,
+                    std::timed_mutex& recordMutex, CPageStems& pageStems, ProgressRow* progressRow,
                     std::function<void()> wakeWorkers);
     ~CDownloadThread();
     CDownloadThread(const CDownloadThread&) = delete;
@@ -59,11 +61,14 @@ private:
     // What comes after a link was handled.
     enum class Flow { NextLink, Idle, End };
 
-    // Adds the links the analysis finds to the store.
+    // Adds the links the analysis finds to the store, noting their numbered stems first.
     class StoreSink : public CLinkSink {
     public:
         explicit StoreSink(CDownloadThread& worker) : worker_(worker) {}
-        int AddLink(const LinkItem& link) override { return worker_.QueueLink(link); }
+        int AddLink(const LinkItem& link) override {
+            worker_.pageStems_.Note(link.referrer, link.url);
+            return worker_.QueueLink(link);
+        }
 
     private:
         CDownloadThread& worker_;
@@ -131,6 +136,7 @@ private:
     CrawlStats& stats_;
     const CrawlSetup& setup_;
     std::timed_mutex& recordMutex_;
+    CPageStems& pageStems_;
     ProgressRow* progressRow_;
     std::function<void()> wakeWorkers_;
     // The duplicate claims of the transfer over the project's pictures; none without them.

@@ -155,6 +155,37 @@ TEST_F(CrawlTest, SequenceSearchFollowsANumberedSeriesSilently) {
     }
 }
 
+TEST_F(CrawlTest, SequenceSearchSkipsNumbersItsPageLinksUnderAnotherNameOrCase) {
+    // s0001.jpg, s0002.png, ... s0006.png, S0007.JPG on the page; S0008.JPG only on the site.
+    std::string html;
+    for (int n = 1; n <= 8; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path,
+                      n >= 7  ? "s/S%04d.JPG"
+                      : n % 2 ? "s/s%04d.jpg"
+                              : "s/s%04d.png",
+                      n);
+        if (n <= 7) html += std::string("<a href=\"") + path + "\">p</a>";
+        site.Picture(std::string("/") + path, TestJpeg(90, 90, 50 + n));
+    }
+    site.Page("/index.html", html);
+    ASSERT_TRUE(site.Start());
+    // One worker: the page's links are all noted before its first picture is taken.
+    settings.threads = 1;
+    AddTask(site.Url("/index.html"), [](TaskRecord& t) { t.options.sequencePictures = 1; });
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames().size(), 8u);
+    // The page and its seven links, S0008.JPG guessed from S0007.JPG, and S0009.JPG after it;
+    // no other extension or case of a linked number.
+    EXPECT_EQ(site.Hits("/s/S0008.JPG"), 1);
+    EXPECT_EQ(site.Hits("/s/S0009.JPG"), 1);
+    for (const char* guess : {"/s/s0002.jpg", "/s/s0007.png", "/s/S0006.JPG", "/s/s0001.png"}) {
+        EXPECT_EQ(site.Hits(guess), 0) << guess;
+    }
+    EXPECT_EQ(site.TotalHits(), 10);
+    EXPECT_TRUE(LogRows().empty());
+}
+
 TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {
     site.Page(
         "/index.html",
