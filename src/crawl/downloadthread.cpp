@@ -13,6 +13,7 @@
 #include "net/linkresolver.h"
 #include "net/siteaccount.h"
 #include "net/transfersettings.h"
+#include "store/picturebase.h"
 
 namespace snap {
 
@@ -326,10 +327,12 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
     }
     const auto fullPath = PictureFilePath(setup_.pictureFolder, transfer_.savedPath());
     // A picture of which no thumbnail can be made (a video, a file that does not decode or
-    // would cost too much) is recorded without one.
+    // would cost too much) is recorded without one, as is every picture when its thumbnail
+    // would be neither stored nor shown.
     const CThumbBmp* thumbnail =
-        fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
-                 : nullptr;
+        fullPath && ThumbnailWanted()
+            ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
+            : nullptr;
     if (!HandOver(thumbnail, record)) {
         // A stop came while another picture was being handed over: this one is fetched again
         // after a resume, so its file goes rather than stay without a record.
@@ -355,6 +358,14 @@ void CDownloadThread::GuessNeighbours(const LinkItem& link) {
         guess.description = SequenceDescription(link.description);
         QueueLink(guess);
     }
+}
+
+bool CDownloadThread::ThumbnailWanted() const {
+    if (setup_.pictureSink && setup_.pictureSink->ShowsThumbnails()) return true;
+    // The picture database's switch is the one its store obeys; without a database the
+    // setting stands in for it.
+    return setup_.pictureBase ? setup_.pictureBase->saveThumbnails.load()
+                              : setup_.settings.saveThumbnails != 0;
 }
 
 bool CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {

@@ -118,6 +118,8 @@ private:
     [[nodiscard]] Flow AfterLink(const LinkItem& link);
     [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
     void GuessNeighbours(const LinkItem& link);
+    // True when the picture's thumbnail will be stored or shown; else none is made.
+    [[nodiscard]] bool ThumbnailWanted() const;
     // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
     // The wait for the mutex ends on a stop request too: false, nothing was handed over.
     [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
