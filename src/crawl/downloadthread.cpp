@@ -204,6 +204,7 @@ void CDownloadThread::TakeTask(int32_t taskId) {
         scripts_ = true;
         sequence_ = false;
     }
+    options.keepPictureBytes = ThumbnailWanted() ? kThumbnailFromMemory : 0;
     transfer_.Configure(std::move(options));
 }
 
@@ -330,9 +331,7 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
     // would cost too much) is recorded without one, as is every picture when its thumbnail
     // would be neither stored nor shown.
     const CThumbBmp* thumbnail =
-        fullPath && ThumbnailWanted()
-            ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
-            : nullptr;
+        fullPath && ThumbnailWanted() ? MakeThumbnail(fullPath->string(), received) : nullptr;
     if (!HandOver(thumbnail, record)) {
         // A stop came while another picture was being handed over: this one is fetched again
         // after a resume, so its file goes rather than stay without a record.
@@ -358,6 +357,16 @@ void CDownloadThread::GuessNeighbours(const LinkItem& link) {
         guess.description = SequenceDescription(link.description);
         QueueLink(guess);
     }
+}
+
+const CThumbBmp* CDownloadThread::MakeThumbnail(const std::string& fullPath, int64_t received) {
+    const std::string& name = transfer_.imageInfo().sourceName;
+    const std::span<const uint8_t> kept = transfer_.pictureBytes();
+    if (!kept.empty() && static_cast<int64_t>(kept.size()) == received) {
+        if (thumbnail_.stopRequested && thumbnail_.stopRequested()) return nullptr;
+        return thumbnail_.MakeThumbnail(kept, fullPath, name);
+    }
+    return thumbnail_.MakeThumbnail(fullPath, name);
 }
 
 bool CDownloadThread::ThumbnailWanted() const {

@@ -34,6 +34,9 @@ class CDownloadThread {
 public:
     // How often a worker waiting for its turn to hand a picture over looks for a stop.
     static constexpr std::chrono::milliseconds kHandOverPoll{50};
+    // A picture up to this size is kept in memory while it arrives, and its thumbnail made
+    // from there; a larger one is read back from its file.
+    static constexpr size_t kThumbnailFromMemory = size_t{32} << 20;
 
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
@@ -120,6 +123,9 @@ private:
     void GuessNeighbours(const LinkItem& link);
     // True when the picture's thumbnail will be stored or shown; else none is made.
     [[nodiscard]] bool ThumbnailWanted() const;
+    // The saved picture's thumbnail: from its bytes when the transfer kept them all, else from
+    // its file. Null when none can be made.
+    [[nodiscard]] const CThumbBmp* MakeThumbnail(const std::string& fullPath, int64_t received);
     // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
     // The wait for the mutex ends on a stop request too: false, nothing was handed over.
     [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);

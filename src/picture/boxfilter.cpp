@@ -62,7 +62,7 @@ FittedSize FitInBox(int width, int height, int boxWidth, int boxHeight) {
 }
 
 bool ResampleBox(const CBitmap32& source, CBitmap32& target, int width, int height) {
-    if (source.empty() || &source == &target || !target.Allocate(width, height)) {
+    if (source.empty() || &source == &target || !target.AllocateForOverwrite(width, height)) {
         if (&source != &target) target.Clear();
         return false;
     }

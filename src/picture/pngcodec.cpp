@@ -79,7 +79,7 @@ void RunReader(PngSource& source, CBitmap32& out, const DecodeOptions& options,
     }
     const int passes = RequestBgra(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "layout");
-    if (!out.Allocate(static_cast<int>(width), static_cast<int>(height))) {
+    if (!out.AllocateForOverwrite(static_cast<int>(width), static_cast<int>(height))) {
         result.status = DecodeStatus::NoMemory;
         png_error(png, "no memory");
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/boxfilter.h"
@@ -192,6 +194,44 @@ TEST(ThumbnailTest, EveryBuildReusesTheProduct) {
     const CThumbBmp* third = builder.MakeThumbnail(big, "a", "a");
     EXPECT_EQ(third->bitmap.width(), 90);
     EXPECT_EQ(PixelOf(third->bitmap, 89, 44), (Rgba{1, 2, 3, 255}));
+}
+
+// A crawl makes a picture's thumbnail from the bytes it received when it kept them: the same
+// thumbnail, pixel for pixel, as from the saved file. One builder makes them all in turn, so
+// that a bitmap reused from the build before shows through wherever a decode leaves a pixel
+// unwritten.
+TEST(ThumbnailTest, FromMemoryEqualsFromTheFile) {
+    const TestPicture colours = ColourPattern(640, 480);
+    const IndexedPicture indexed = IndexPattern(300, 200, 200);
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> pictures = {
+        {"baseline.jpg", WriteJpeg(colours, {.quality = 90})},
+        {"progressive.jpg", WriteJpeg(colours, {.progressive = true})},
+        {"grey.jpg", WriteJpeg(colours, {.components = 1})},
+        {"palette.png", WritePalettePng(indexed, {.colourType = 3, .interlaced = true})},
+        {"rgba.png", WritePng(ColourPattern(500, 400, true), {})},
+        {"interlaced.png", WritePng(colours, {.colourType = 2, .interlaced = true})},
+        {"small.png", WritePng(ColourPattern(40, 30), {.colourType = 2})},
+        {"frame.gif",
+         WriteGif(320, 240, indexed.palette, {{.left = 10, .top = 20, .picture = indexed}})},
+    };
+    TempDir dir;
+    CThumbnail fromFile, fromMemory;
+    for (const auto& [name, bytes] : pictures) {
+        const std::string path = dir.File(name);
+        WriteBytes(path, bytes);
+        const CThumbBmp* expected = fromFile.MakeThumbnail(path, name);
+        const CThumbBmp* product = fromMemory.MakeThumbnail(bytes, path, name);
+        ASSERT_NE(expected, nullptr) << name;
+        ASSERT_NE(product, nullptr) << name;
+        ASSERT_EQ(product->bitmap.width(), expected->bitmap.width()) << name;
+        ASSERT_EQ(product->bitmap.height(), expected->bitmap.height()) << name;
+        const size_t size = expected->bitmap.stride() * size_t(expected->bitmap.height());
+        EXPECT_TRUE(std::equal(product->bitmap.data(), product->bitmap.data() + size,
+                               expected->bitmap.data()))
+            << name;
+        EXPECT_EQ(product->sourcePath, path);
+        EXPECT_EQ(product->sourceWidth, expected->sourceWidth);
+    }
 }
 
 }  // namespace
