@@ -234,5 +234,37 @@ TEST(ThumbnailTest, FromMemoryEqualsFromTheFile) {
     }
 }
 
+// A PNG that is not interlaced is box-filtered row by row as it decodes: the thumbnail is the
+// one the whole decoded picture gives.
+TEST(ThumbnailTest, PngRowsFilteredAsTheyArriveGiveTheWholePicturesThumbnail) {
+    const IndexedPicture indexed = IndexPattern(333, 211, 150);
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> pictures = {
+        {"rgba", WritePng(ColourPattern(640, 480, true), {})},
+        {"rgb 16 bits", WritePng(ColourPattern(500, 377), {.colourType = 2, .bitDepth = 16})},
+        {"grey", WritePng(ColourPattern(1001, 7), {.colourType = 0})},
+        {"palette", WritePalettePng(indexed, {.colourType = 3, .transparentIndexZero = true})},
+        {"tall", WritePng(ColourPattern(37, 900), {.colourType = 2})},
+        {"fits", WritePng(ColourPattern(60, 50, true), {})},
+        {"interlaced", WritePng(ColourPattern(640, 480), {.colourType = 2, .interlaced = true})},
+    };
+    CThumbnail builder;
+    for (const auto& [name, bytes] : pictures) {
+        SCOPED_TRACE(name);
+        const CThumbBmp* product = builder.MakeThumbnail(bytes, name, name);
+        ASSERT_NE(product, nullptr);
+        CBitmap32 full, expected;
+        ASSERT_TRUE(DecodePicture(bytes, full).ok());
+        const FittedSize size = FitInBox(full.width(), full.height(), 90, 90);
+        ASSERT_TRUE(ResampleBox(full, expected, size.width, size.height));
+        ASSERT_EQ(product->bitmap.width(), size.width);
+        ASSERT_EQ(product->bitmap.height(), size.height);
+        EXPECT_TRUE(std::equal(product->bitmap.data(),
+                               product->bitmap.data() + expected.stride() * size_t(size.height),
+                               expected.data()));
+        EXPECT_EQ(product->sourceWidth, full.width());
+        EXPECT_EQ(product->sourceHeight, full.height());
+    }
+}
+
 }  // namespace
 }  // namespace snap::test
