@@ -65,6 +65,7 @@ private:
     CSignalHub hub_;
     CEvent stopRequested_{hub_};
     std::timed_mutex recordMutex_;
+    CPageStems pageStems_;
     // The list while it grows, against RequestStop and the workers; with stopped_ checked
     // under it, so that no worker misses a stop.
     std::mutex workersLock_;

@@ -13,6 +13,7 @@
 #include "net/linkresolver.h"
 #include "net/siteaccount.h"
 #include "net/transfersettings.h"
+#include "store/picturebase.h"
 
 namespace snap {
 
@@ -44,7 +45,8 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
 
 CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats,
                                  const CrawlSetup& setup, std::timed_mutex& recordMutex,
-                                 ProgressRow* progressRow, std::function<void()> wakeWorkers)
+                                 CPageStems& pageStems, ProgressRow* progressRow,
+                                 std::function<void()> wakeWorkers)
     : startEvent(hub),
       stopEvent(hub),
       idleEvent(hub),
@@ -52,6 +54,7 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       stats_(stats),
       setup_(setup),
       recordMutex_(recordMutex),
+      pageStems_(pageStems),
       progressRow_(progressRow),
       wakeWorkers_(std::move(wakeWorkers)) {
     if (setup.pictureBase) claims_.emplace(*setup.pictureBase);
@@ -203,6 +206,7 @@ void CDownloadThread::TakeTask(int32_t taskId) {
         sequence_ = false;
         todaysPages_ = true;
     }
+    options.keepPictureBytes = ThumbnailWanted() ? kThumbnailFromMemory : 0;
     transfer_.Configure(std::move(options));
 }
 
@@ -328,10 +332,10 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
     }
     const auto fullPath = PictureFilePath(setup_.pictureFolder, transfer_.savedPath());
     // A picture of which no thumbnail can be made (a video, a file that does not decode or
-    // would cost too much) is recorded without one.
+    // would cost too much) is recorded without one, as is every picture when its thumbnail
+    // would be neither stored nor shown.
     const CThumbBmp* thumbnail =
-        fullPath ? thumbnail_.MakeThumbnail(fullPath->string(), transfer_.imageInfo().sourceName)
-                 : nullptr;
+        fullPath && ThumbnailWanted() ? MakeThumbnail(fullPath->string(), received) : nullptr;
     if (!HandOver(thumbnail, record)) {
         // A stop came while another picture was being handed over: this one is fetched again
         // after a resume, so its file goes rather than stay without a record.
@@ -347,13 +351,34 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
 }
 
 void CDownloadThread::GuessNeighbours(const LinkItem& link) {
+    // The page the series came from is the referrer of its pictures, guessed ones included. A
+    // number that page links is fetched as the page gave it, under its own extension.
     for (std::string& address : SequenceNeighbours(currentAddress_)) {
+        if (pageStems_.Links(link.referrer, address)) continue;
         LinkItem guess = link;
         guess.url = std::move(address);
         guess.kind = 0;
         guess.description = SequenceDescription(link.description);
         QueueLink(guess);
     }
+}
+
+const CThumbBmp* CDownloadThread::MakeThumbnail(const std::string& fullPath, int64_t received) {
+    const std::string& name = transfer_.imageInfo().sourceName;
+    const std::span<const uint8_t> kept = transfer_.pictureBytes();
+    if (!kept.empty() && static_cast<int64_t>(kept.size()) == received) {
+        if (thumbnail_.stopRequested && thumbnail_.stopRequested()) return nullptr;
+        return thumbnail_.MakeThumbnail(kept, fullPath, name);
+    }
+    return thumbnail_.MakeThumbnail(fullPath, name);
+}
+
+bool CDownloadThread::ThumbnailWanted() const {
+    if (setup_.pictureSink && setup_.pictureSink->ShowsThumbnails()) return true;
+    // The picture database's switch is the one its store obeys; without a database the
+    // setting stands in for it.
+    return setup_.pictureBase ? setup_.pictureBase->saveThumbnails.load()
+                              : setup_.settings.saveThumbnails != 0;
 }
 
 bool CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {

@@ -15,6 +15,7 @@
 #include "crawl/crawlstats.h"
 #include "crawl/linkbase.h"
 #include "crawl/pagefetcher.h"
+#include "crawl/pagestems.h"
 #include "crawl/picturebaseclaims.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
@@ -34,11 +35,15 @@ class CDownloadThread {
 public:
     // How often a worker waiting for its turn to hand a picture over looks for a stop.
     static constexpr std::chrono::milliseconds kHandOverPoll{50};
+    // A picture up to this size is kept in memory while it arrives, and its thumbnail made
+    // from there; a larger one is read back from its file.
+    static constexpr size_t kThumbnailFromMemory = size_t{32} << 20;
 
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
+    // pageStems is the crawl's table of the numbered links of its pages, shared by its workers.
     CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
-                    std::timed_mutex& recordMutex, ProgressRow* progressRow,
+                    std::timed_mutex& recordMutex, CPageStems& pageStems, ProgressRow* progressRow,
                     std::function<void()> wakeWorkers);
     ~CDownloadThread();
     CDownloadThread(const CDownloadThread&) = delete;
@@ -60,11 +65,14 @@ private:
     // What comes after a link was handled.
     enum class Flow { NextLink, Idle, End };
 
-    // Adds the links the analysis finds to the store.
+    // Adds the links the analysis finds to the store, noting their numbered stems first.
     class StoreSink : public CLinkSink {
     public:
         explicit StoreSink(CDownloadThread& worker) : worker_(worker) {}
-        int AddLink(const LinkItem& link) override { return worker_.QueueLink(link); }
+        int AddLink(const LinkItem& link) override {
+            worker_.pageStems_.Note(link.referrer, link.url);
+            return worker_.QueueLink(link);
+        }
 
     private:
         CDownloadThread& worker_;
@@ -114,6 +122,11 @@ private:
     [[nodiscard]] Flow AfterLink(const LinkItem& link);
     [[nodiscard]] Flow Picture(const LinkItem& link, int64_t received);
     void GuessNeighbours(const LinkItem& link);
+    // True when the picture's thumbnail will be stored or shown; else none is made.
+    [[nodiscard]] bool ThumbnailWanted() const;
+    // The saved picture's thumbnail: from its bytes when the transfer kept them all, else from
+    // its file. Null when none can be made.
+    [[nodiscard]] const CThumbBmp* MakeThumbnail(const std::string& fullPath, int64_t received);
     // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
     // The wait for the mutex ends on a stop request too: false, nothing was handed over.
     [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
@@ -132,6 +145,7 @@ private:
     CrawlStats& stats_;
     const CrawlSetup& setup_;
     std::timed_mutex& recordMutex_;
+    CPageStems& pageStems_;
     ProgressRow* progressRow_;
     std::function<void()> wakeWorkers_;
     // The duplicate claims of the transfer over the project's pictures; none without them.

@@ -74,20 +74,27 @@ PictureFileRecord PictureRecordFor(const LinkItem& link, const std::string& save
     return record;
 }
 
-std::vector<std::string> SequenceNeighbours(std::string_view address) {
+std::string_view SequenceStem(std::string_view address) {
     const size_t dot = address.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || address.find('?') != std::string_view::npos) {
         return {};
     }
-    const std::string_view extension = address.substr(dot);
     const std::string_view stem = address.substr(0, dot);
+    const bool numbered = stem.back() >= '0' && stem.back() <= '9';
+    return numbered ? stem : std::string_view();
+}
+
+std::vector<std::string> SequenceNeighbours(std::string_view address) {
+    const std::string_view stem = SequenceStem(address);
+    if (stem.empty()) return {};
+    const std::string_view extension = address.substr(stem.size());
     size_t digitsStart = stem.size();
     while (digitsStart > 0 && stem[digitsStart - 1] >= '0' && stem[digitsStart - 1] <= '9') {
         --digitsStart;
     }
     const size_t width = stem.size() - digitsStart;
     // A number too long for 64 bits cannot be stepped; such addresses are not series.
-    if (width == 0 || width > 18) return {};
+    if (width > 18) return {};
     int64_t number = 0;
     for (char digit : stem.substr(digitsStart)) number = number * 10 + (digit - '0');
     const std::string prefix(stem.substr(0, digitsStart));

@@ -33,6 +33,11 @@ namespace snap {
 // Nothing for an address with a query, without an extension or without a number before it.
 [[nodiscard]] std::vector<std::string> SequenceNeighbours(std::string_view address);
 
+// The numbered stem of a picture address: the text before its extension when that ends in
+// digits ("http://a.test/p/pic09" for ".../pic09.jpg"); empty for an address with a query,
+// without an extension or without a number before it.
+[[nodiscard]] std::string_view SequenceStem(std::string_view address);
+
 // Marks a description as belonging to a guessed series picture: "[S]" appended once.
 [[nodiscard]] std::string SequenceDescription(const std::string& description);
 

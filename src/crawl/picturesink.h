@@ -16,6 +16,10 @@ class PictureSink {
 public:
     virtual ~PictureSink() = default;
     virtual void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) = 0;
+    // True when the front end shows the thumbnails of new pictures: the workers then make one
+    // for every picture, also when the project stores none. Otherwise they make thumbnails
+    // only for a project that stores them, and hand the rest over without one. Any thread.
+    [[nodiscard]] virtual bool ShowsThumbnails() const { return false; }
 };
 
 // Stores every picture straight into the project's picture and thumbnail databases.

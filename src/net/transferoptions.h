@@ -42,6 +42,9 @@ struct TransferOptions {
     // this site alone, never to another host, port or scheme that a page links or redirects to.
     std::string accountSite;
     ProfileRecord profileLimits{};  // the task's picture profile
+    // A picture of at most this many bytes that Download writes is kept in memory as well
+    // (pictureBytes), so that its thumbnail needs no second read of the file; 0 keeps none.
+    size_t keepPictureBytes = 0;
 
     ProgressRow* progressControl = nullptr;       // may be absent
     PictureClaims* claims = nullptr;              // where picture names are claimed; may be absent

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/downloadresult.h"
 #include "net/neterrors.h"
@@ -44,6 +45,8 @@ public:
     static constexpr size_t kSniffBytes = CImageInfo::kMaxInspected;
     static constexpr size_t kFlushThreshold = 10240;  // buffered picture bytes go to disk past it
     static constexpr size_t kMaxProgressUrl = 255;
+    // Memory for kept picture bytes up to this size is reused by the next download.
+    static constexpr size_t kKeptReuseBytes = size_t{1} << 20;
     // Bounds against hostile servers: header bytes of one request, body bytes dropped after a
     // failure status before the connection is given up, and the largest picture file (its
     // size must fit the picture record).
@@ -136,6 +139,12 @@ public:
     // The whole buffer; a downloaded page is its first Download-result bytes. Stays valid and
     // unchanged until the next transfer of this object.
     [[nodiscard]] std::span<const uint8_t> buffer() const { return {buffer_.get(), kBufferSize}; }
+    // The bytes of the picture the last Download wrote, when it kept them in memory as well
+    // (TransferOptions::keepPictureBytes); empty otherwise, and after a Resume. Valid until the
+    // next transfer of this object.
+    [[nodiscard]] std::span<const uint8_t> pictureBytes() const {
+        return keeping_ ? std::span<const uint8_t>(kept_) : std::span<const uint8_t>();
+    }
     [[nodiscard]] const CURLParser& urlRecord() const { return urlRecord_; }
     // Gives up the claim on the content-derived name of the picture saved last (see
     // PictureClaims): its worker has recorded it, or will not. The next picture download and
@@ -217,6 +226,9 @@ private:
     // Where buffered body bytes go: the caller's file, else the picture's partial file; -1.
     [[nodiscard]] int OutputFile() const;
     [[nodiscard]] bool WriteBuffered();
+    // Copies what WriteBuffered writes into the kept picture bytes, or gives them up when the
+    // picture grows past the limit.
+    void KeepBuffered();
     [[nodiscard]] int64_t FinishDownload();
     void CloseFile();
 
@@ -232,6 +244,9 @@ private:
     char errorText_[256] = {};  // libcurl's error buffer (CURL_ERROR_SIZE)
 
     std::unique_ptr<uint8_t[]> buffer_;
+    // The picture's bytes as Download writes them, while keeping_ (see pictureBytes).
+    std::vector<uint8_t> kept_;
+    bool keeping_ = false;
     Request request_;
     CPictureIntake intake_;
     CXURLInfo responseInfo_;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "common/fileio.h"
 #include "net/neterrors.h"
@@ -18,6 +19,10 @@
 namespace snap {
 int64_t CXInternet::Download(const std::string& localPath, std::string_view formData) {
     intake_.BeginDownload(localPath.empty());
+    // A large picture's memory is not held on to while pages and small pictures follow.
+    if (kept_.capacity() > kKeptReuseBytes) std::vector<uint8_t>().swap(kept_);
+    kept_.clear();
+    keeping_ = false;
     // A redirect target describes one response only; a failed request must not pass on the
     // previous link's.
     responseInfo_.location.clear();
@@ -56,7 +61,12 @@ void CXInternet::StartDownloadBody() {
     receivedBytes_ = 0;
     Report(kProgressStartDownload);
     lastError_ = kNetOk;
-    std::memset(buffer_.get(), 0, kBufferSize);
+    // A page is followed by a zero in the buffer (see TakeDownloadPiece); the buffer is not
+    // cleared as a whole.
+    buffer_[0] = 0;
+    const int64_t declared = responseInfo_.contentLength;
+    keeping_ = options_.keepPictureBytes > 0 && declared >= 0 &&
+               static_cast<uint64_t>(declared) <= options_.keepPictureBytes;
 }
 
 bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
@@ -72,6 +82,7 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
         data += amount;
         size -= amount;
         r.fill += amount;
+        buffer_[r.fill] = 0;  // fill stays below kBufferSize
         r.total += static_cast<int64_t>(amount);
         CountBytes(amount);
 
@@ -111,6 +122,7 @@ bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
 
 bool CXInternet::WriteBuffered() {
     Request& r = request_;
+    KeepBuffered();
     if (!WriteAllAt(OutputFile(), std::span<const uint8_t>(buffer_.get(), r.fill), r.fileOffset)) {
         lastError_ = kErrWriteFile;
         r.result = kDownloadFailed;
@@ -120,6 +132,27 @@ bool CXInternet::WriteBuffered() {
     r.fileOffset += static_cast<int64_t>(r.fill);
     r.fill = 0;
     return true;
+}
+
+void CXInternet::KeepBuffered() {
+    if (!keeping_) return;
+    const Request& r = request_;
+    const bool fits = r.fileOffset == static_cast<int64_t>(kept_.size()) &&
+                      kept_.size() + r.fill <= options_.keepPictureBytes;
+    try {
+        if (fits) {
+            // The declared length (within the limit) is room for the whole picture at once.
+            if (kept_.empty() && responseInfo_.contentLength > 0)
+                kept_.reserve(static_cast<size_t>(responseInfo_.contentLength));
+            kept_.insert(kept_.end(), buffer_.get(), buffer_.get() + r.fill);
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    // Past the limit, or out of memory: the picture's thumbnail is read from its file.
+    keeping_ = false;
+    kept_.clear();
+    kept_.shrink_to_fit();
 }
 
 // Download steps 6 to 9, after the last piece.
@@ -200,6 +233,8 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
         return kDownloadFailed;
     }
     intake_.BeginResume(relativePath);
+    kept_.clear();
+    keeping_ = false;
     const auto downloadAgain = [&] {
         const int64_t result = Download(full->string(), formData);
         if (result > 0) intake_.SetSavedPath(relativePath);

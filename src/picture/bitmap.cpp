@@ -5,6 +5,14 @@
 namespace snap {
 
 bool CBitmap32::Allocate(int width, int height) {
+    return Reshape(width, height, true);
+}
+
+bool CBitmap32::AllocateForOverwrite(int width, int height) {
+    return Reshape(width, height, false);
+}
+
+bool CBitmap32::Reshape(int width, int height, bool zero) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         int64_t{width} * height > kMaxPixels) {
         Clear();
@@ -13,7 +21,12 @@ bool CBitmap32::Allocate(int width, int height) {
     // Memory the bitmap already holds is reused: builders that make one thumbnail after
     // another do not allocate for every picture.
     try {
-        pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+        if (zero) {
+            pixels_.assign(bytes, 0);
+        } else {
+            pixels_.resize(bytes);
+        }
     } catch (const std::bad_alloc&) {
         Clear();
         return false;

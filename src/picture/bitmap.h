@@ -2,9 +2,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace snap {
+
+// An allocator whose elements made without a value are left uninitialised, so that a vector can
+// grow without writing memory that is overwritten next.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A picture of 32 bits per pixel: rows from top to bottom, each pixel four bytes in the order
 // blue, green, red, alpha, rows packed without gaps. The user interface wraps it without
@@ -21,6 +43,9 @@ public:
     // Makes a picture of the given size, every byte zero. False (and empty) when a side is not
     // positive or the size is beyond the limits, or memory runs out.
     [[nodiscard]] bool Allocate(int width, int height);
+    // The same for a caller that writes every byte of every row next (a decoder that fills
+    // each row whole, the box filter): the bytes are left as the memory held them.
+    [[nodiscard]] bool AllocateForOverwrite(int width, int height);
     void Clear();
 
     [[nodiscard]] bool empty() const { return pixels_.empty(); }
@@ -35,9 +60,11 @@ public:
     [[nodiscard]] const uint8_t* data() const { return pixels_.data(); }
 
 private:
+    [[nodiscard]] bool Reshape(int width, int height, bool zero);
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, DefaultInitAllocator<uint8_t>> pixels_;
 };
 
 }  // namespace snap

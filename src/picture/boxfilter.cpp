@@ -8,11 +8,7 @@
 namespace snap {
 namespace {
 
-// The source pixels one target pixel covers along one axis: [first, first + count).
-struct Cover {
-    int first = 0;
-    int count = 0;
-};
+using Cover = BoxCover;
 
 int64_t CeilDiv(int64_t a, int64_t b) {  // b > 0
     return a >= 0 ? (a + b - 1) / b : -((-a) / b);
@@ -61,8 +57,43 @@ FittedSize FitInBox(int width, int height, int boxWidth, int boxHeight) {
     return FittedSize{w, h};
 }
 
+namespace {
+
+// Adds one source row into the sums of a target row.
+void AddSourceRow(const uint8_t* in, const std::vector<Cover>& columns, uint64_t* sum) {
+    for (const Cover& across : columns) {
+        const uint8_t* p = in + 4 * static_cast<size_t>(across.first);
+        uint32_t b = 0, g = 0, r = 0, a = 0;  // one row of a span: below 65536 * 255
+        for (int k = 0; k < across.count; ++k, p += 4) {
+            b += p[0];
+            g += p[1];
+            r += p[2];
+            a += p[3];
+        }
+        sum[0] += b;
+        sum[1] += g;
+        sum[2] += r;
+        sum[3] += a;
+        sum += 4;
+    }
+}
+
+// Writes the rounded averages of a target row whose sums cover rowCount source rows.
+void PutTargetRow(const std::vector<uint64_t>& sums, const std::vector<Cover>& columns,
+                  int rowCount, uint8_t* out) {
+    for (size_t tx = 0; tx < columns.size(); ++tx) {
+        const uint64_t count = static_cast<uint64_t>(columns[tx].count) * rowCount;
+        for (size_t c = 0; c < 4; ++c) {
+            const size_t at = 4 * tx + c;
+            out[at] = static_cast<uint8_t>((sums[at] + count / 2) / count);
+        }
+    }
+}
+
+}  // namespace
+
 bool ResampleBox(const CBitmap32& source, CBitmap32& target, int width, int height) {
-    if (source.empty() || &source == &target || !target.Allocate(width, height)) {
+    if (source.empty() || &source == &target || !target.AllocateForOverwrite(width, height)) {
         if (&source != &target) target.Clear();
         return false;
     }
@@ -80,35 +111,45 @@ bool ResampleBox(const CBitmap32& source, CBitmap32& target, int width, int heig
         const Cover& down = rows[static_cast<size_t>(ty)];
         std::fill(sums.begin(), sums.end(), 0);
         for (int sy = down.first; sy < down.first + down.count; ++sy) {
-            const uint8_t* in = source.row(sy);
-            uint64_t* sum = sums.data();
-            for (int tx = 0; tx < width; ++tx, sum += 4) {
-                const Cover& across = columns[static_cast<size_t>(tx)];
-                const uint8_t* p = in + 4 * static_cast<size_t>(across.first);
-                uint32_t b = 0, g = 0, r = 0, a = 0;  // one row of a span: below 65536 * 255
-                for (int k = 0; k < across.count; ++k, p += 4) {
-                    b += p[0];
-                    g += p[1];
-                    r += p[2];
-                    a += p[3];
-                }
-                sum[0] += b;
-                sum[1] += g;
-                sum[2] += r;
-                sum[3] += a;
-            }
+            AddSourceRow(source.row(sy), columns, sums.data());
         }
-        uint8_t* out = target.row(ty);
-        for (int tx = 0; tx < width; ++tx) {
-            const uint64_t count =
-                static_cast<uint64_t>(columns[static_cast<size_t>(tx)].count) * down.count;
-            for (int c = 0; c < 4; ++c) {
-                const size_t at = 4 * static_cast<size_t>(tx) + c;
-                out[at] = static_cast<uint8_t>((sums[at] + count / 2) / count);
-            }
-        }
+        PutTargetRow(sums, columns, down.count, target.row(ty));
     }
     return true;
+}
+
+bool CBoxRows::Start(int sourceWidth, int sourceHeight, CBitmap32& target, int width, int height) {
+    target_ = nullptr;
+    if (width > sourceWidth || height > sourceHeight ||
+        !target.AllocateForOverwrite(width, height)) {
+        target.Clear();
+        return false;
+    }
+    try {
+        columns_ = Covers(sourceWidth, width);
+        rows_ = Covers(sourceHeight, height);
+        sums_.assign(static_cast<size_t>(width) * 4, 0);
+    } catch (const std::bad_alloc&) {
+        target.Clear();
+        return false;
+    }
+    target_ = &target;
+    sourceHeight_ = sourceHeight;
+    sourceY_ = 0;
+    targetY_ = 0;
+    return true;
+}
+
+void CBoxRows::AddRow(const uint8_t* row) {
+    if (!target_ || sourceY_ >= sourceHeight_) return;
+    // Reducing, the covers tile the source rows in order: each row belongs to one target row.
+    const Cover& down = rows_[static_cast<size_t>(targetY_)];
+    AddSourceRow(row, columns_, sums_.data());
+    ++sourceY_;
+    if (sourceY_ < down.first + down.count) return;
+    PutTargetRow(sums_, columns_, down.count, target_->row(targetY_));
+    std::fill(sums_.begin(), sums_.end(), 0);
+    ++targetY_;
 }
 
 }  // namespace snap

@@ -182,8 +182,8 @@ void RunDecoder(std::span<const uint8_t> bytes, CBitmap32& out, const DecodeRule
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     ChooseScale(cinfo, rules);
     jpeg_start_decompress(&cinfo);
-    if (!out.Allocate(static_cast<int>(cinfo.output_width),
-                      static_cast<int>(cinfo.output_height))) {
+    if (!out.AllocateForOverwrite(static_cast<int>(cinfo.output_width),
+                                  static_cast<int>(cinfo.output_height))) {
         FailWith(reinterpret_cast<j_common_ptr>(&cinfo), DecodeStatus::NoMemory);
     }
     JSAMPARRAY cmykRow = nullptr;

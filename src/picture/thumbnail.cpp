@@ -57,6 +57,7 @@ bool CThumbnail::Build(std::span<const uint8_t> bytes) {
     DecodeOptions options = limits;
     options.boxWidth = std::max(maxWidth, 1);
     options.boxHeight = std::max(maxHeight, 1);
+    options.fitRowsInBox = true;
     options.stopRequested = stopRequested;
     lastResult_ = DecodePicture(bytes, work_, options);
     if (!lastResult_.ok()) return false;

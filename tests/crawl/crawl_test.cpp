@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "common/fixedtext.h"
@@ -153,6 +154,107 @@ TEST_F(CrawlTest, SequenceSearchFollowsANumberedSeriesSilently) {
             EXPECT_EQ(GetText(row.notes), "nine[S]");
         }
     }
+}
+
+TEST_F(CrawlTest, SequenceSearchSkipsNumbersItsPageLinksUnderAnotherNameOrCase) {
+    // s0001.jpg, s0002.png, ... s0006.png, S0007.JPG on the page; S0008.JPG only on the site.
+    std::string html;
+    for (int n = 1; n <= 8; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path,
+                      n >= 7  ? "s/S%04d.JPG"
+                      : n % 2 ? "s/s%04d.jpg"
+                              : "s/s%04d.png",
+                      n);
+        if (n <= 7) html += std::string("<a href=\"") + path + "\">p</a>";
+        site.Picture(std::string("/") + path, TestJpeg(90, 90, 50 + n));
+    }
+    site.Page("/index.html", html);
+    ASSERT_TRUE(site.Start());
+    // One worker: the page's links are all noted before its first picture is taken.
+    settings.threads = 1;
+    settings.endWait = 0;
+    AddTask(site.Url("/index.html"), [](TaskRecord& t) { t.options.sequencePictures = 1; });
+    ASSERT_EQ(Crawl(), MonitorState::Running);
+    EXPECT_EQ(RecordedNames().size(), 8u);
+    // The page and its seven links, S0008.JPG guessed from S0007.JPG, and S0009.JPG after it;
+    // no other extension or case of a linked number.
+    EXPECT_EQ(site.Hits("/s/S0008.JPG"), 1);
+    EXPECT_EQ(site.Hits("/s/S0009.JPG"), 1);
+    for (const char* guess : {"/s/s0002.jpg", "/s/s0007.png", "/s/S0006.JPG", "/s/s0001.png"}) {
+        EXPECT_EQ(site.Hits(guess), 0) << guess;
+    }
+    EXPECT_EQ(site.TotalHits(), 10);
+    EXPECT_TRUE(LogRows().empty());
+}
+
+// Takes the hand-overs of a crawl: each record's bytes and whether it came with a thumbnail,
+// by file name; shows says whether it displays thumbnails.
+class HandOverSink : public PictureSink {
+public:
+    struct Picture {
+        std::string record;
+        bool thumbnail = false;
+        bool operator==(const Picture&) const = default;
+    };
+    explicit HandOverSink(bool shows) : shows_(shows) {}
+    void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) override {
+        std::lock_guard hold(lock_);
+        pictures[std::string(GetText(record.fileName))] = {
+            std::string(reinterpret_cast<const char*>(&record), sizeof record),
+            thumbnail != nullptr};
+    }
+    bool ShowsThumbnails() const override { return shows_; }
+    std::map<std::string, Picture> pictures;
+
+private:
+    bool shows_;
+    std::mutex lock_;
+};
+
+TEST_F(CrawlTest, ThumbnailsAreMadeOnlyWhenStoredOrShown) {
+    site.Page("/index.html", "<img src=\"a.jpg\"><img src=\"b.jpg\"><img src=\"c.jpg\">");
+    site.Picture("/a.jpg", TestJpeg(200, 150, 60));
+    site.Picture("/b.jpg", TestJpeg(90, 300, 61));
+    site.Picture("/c.jpg", TestJpeg(64, 64, 62));
+    ASSERT_TRUE(site.Start());
+    struct Case {
+        const char* name;
+        bool stored;
+        bool shown;
+        bool made;
+    };
+    const Case cases[] = {
+        {"stored", true, false, true},
+        {"neither stored nor shown", false, false, false},
+        {"shown", false, true, true},
+    };
+    settings.endWait = 0;
+    std::optional<std::map<std::string, std::string>> firstRecords;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project.Reset();
+        TempDir folder;
+        ASSERT_EQ(project.Create(folder.File("Thumbs.SGP")), 1);
+        project.pictures.saveThumbnails = c.stored;
+        HandOverSink sink(c.shown);
+        pictureSink = &sink;
+        AddTask(site.Url("/index.html"));
+        ASSERT_EQ(Crawl(), MonitorState::Running);
+        ASSERT_EQ(sink.pictures.size(), 3u);
+        // A thumbnail handed over is one decoded; these pictures all decode.
+        std::map<std::string, std::string> records;
+        for (const auto& [name, picture] : sink.pictures) {
+            EXPECT_EQ(picture.thumbnail, c.made) << name;
+            records[name] = picture.record;
+        }
+        // The records do not depend on whether a thumbnail was made.
+        if (firstRecords)
+            EXPECT_TRUE(records == *firstRecords);
+        else
+            firstRecords = records;
+    }
+    pictureSink = nullptr;
 }
 
 TEST_F(CrawlTest, ScriptBuiltLinksAreFollowedWhenTheTaskAllowsScripts) {

@@ -2,6 +2,7 @@
 // connection reuse, pages and pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -406,6 +407,44 @@ TEST_F(TransferTest, PictureWithoutDeclaredLengthIsJudgedByWhatArrived) {
     EXPECT_LT(t.net.receivedBytes(), 30000 + 16384 + 1);
     EXPECT_TRUE(t.net.savedPath().empty());
     EXPECT_EQ(test::FilesBelow(t.saveRoot).size(), 0u);
+}
+
+TEST_F(TransferTest, PictureBytesAreKeptInMemoryWhenAskedAndSmallEnough) {
+    pictures["declared.jpg"] = JpegOfSize(50000);
+    pictures["small.jpg"] = JpegOfSize(5000);
+    chunkedPicture = JpegOfSize(60000);
+    struct Case {
+        const char* path;
+        size_t limit;
+        const std::vector<uint8_t>* kept;  // null: nothing kept
+    } const cases[] = {
+        {"/pics/declared.jpg", 0, nullptr},
+        {"/pics/declared.jpg", 32 << 20, &pictures["declared.jpg"]},
+        {"/pics/declared.jpg", 50000, &pictures["declared.jpg"]},
+        {"/pics/declared.jpg", 49999, nullptr},  // the declared length is over the limit
+        {"/pics/small.jpg", 32 << 20, &pictures["small.jpg"]},  // sniffed at the end
+        {"/chunked.jpg", 32 << 20, &chunkedPicture},
+        {"/chunked.jpg", 40000, nullptr},  // grows past the limit while it arrives
+        {"/page.htm", 32 << 20, nullptr},
+    };
+    for (const Case& c : cases) {
+        t.Set([&](TransferOptions& o) { o.keepPictureBytes = c.limit; });
+        EXPECT_GT(t.Get(server.Url(c.path)), 0) << c.path;
+        const auto kept = t.net.pictureBytes();
+        if (c.kept) {
+            EXPECT_TRUE(std::equal(kept.begin(), kept.end(), c.kept->begin(), c.kept->end()))
+                << c.path << " " << c.limit;
+        } else {
+            EXPECT_TRUE(kept.empty()) << c.path << " " << c.limit;
+        }
+        // What is kept is what the file holds.
+        if (!kept.empty()) {
+            const auto partial = PictureFilePath(t.saveRoot, PartialPictureName(t.net.savedPath()));
+            EXPECT_EQ(test::ReadBytes(partial->string()),
+                      std::vector<uint8_t>(kept.begin(), kept.end()));
+        }
+        t.net.DiscardPicture();
+    }
 }
 
 TEST_F(TransferTest, ProfileRefusesAPictureAfterItsFirstPiece) {

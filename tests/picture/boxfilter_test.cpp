@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "picture/boxfilter.h"
@@ -105,6 +107,51 @@ TEST(BoxFilterTest, RefusesWhatItCannotMake) {
     CBitmap32 self = Levels(2, 2, {1, 2, 3, 4});
     EXPECT_FALSE(ResampleBox(self, self, 1, 1));
     EXPECT_EQ(self.width(), 2);  // left as it was
+}
+
+// Rows fed one at a time give what the whole picture gives, byte for byte, and the target is
+// complete exactly when the last row has arrived.
+TEST(BoxRowsTest, MatchesTheWholePictureFilter) {
+    struct Case {
+        int width, height, toWidth, toHeight;
+    };
+    const Case cases[] = {{640, 480, 90, 67}, {1001, 7, 90, 1}, {37, 500, 6, 80}, {90, 80, 90, 80},
+                          {300, 200, 300, 1}, {5, 5, 1, 1},     {97, 89, 96, 88}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        CBitmap32 source;
+        ASSERT_TRUE(source.Allocate(c.width, c.height));
+        uint32_t state = 5;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width * 4; ++x) {
+                state = state * 1103515245u + 12345u;
+                source.row(y)[x] = uint8_t(state >> 24);
+            }
+        }
+        CBitmap32 whole, streamed;
+        ASSERT_TRUE(ResampleBox(source, whole, c.toWidth, c.toHeight));
+        CBoxRows rows;
+        ASSERT_TRUE(rows.Start(c.width, c.height, streamed, c.toWidth, c.toHeight));
+        for (int y = 0; y < c.height; ++y) {
+            EXPECT_FALSE(rows.complete());
+            rows.AddRow(source.row(y));
+        }
+        EXPECT_TRUE(rows.complete());
+        ASSERT_EQ(streamed.width(), c.toWidth);
+        ASSERT_EQ(streamed.height(), c.toHeight);
+        const size_t size = whole.stride() * size_t(c.toHeight);
+        EXPECT_TRUE(std::equal(whole.data(), whole.data() + size, streamed.data()));
+    }
+}
+
+TEST(BoxRowsTest, RefusesToEnlarge) {
+    CBitmap32 target;
+    CBoxRows rows;
+    EXPECT_FALSE(rows.Start(10, 10, target, 11, 5));
+    EXPECT_FALSE(rows.Start(10, 10, target, 5, 11));
+    EXPECT_FALSE(rows.Start(10, 10, target, 0, 5));
+    EXPECT_TRUE(target.empty());
+    EXPECT_FALSE(rows.complete());
 }
 
 TEST(FitInBoxTest, TheRuleAndItsExamples) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/boxfilter.h"
@@ -192,6 +194,76 @@ TEST(ThumbnailTest, EveryBuildReusesTheProduct) {
     const CThumbBmp* third = builder.MakeThumbnail(big, "a", "a");
     EXPECT_EQ(third->bitmap.width(), 90);
     EXPECT_EQ(PixelOf(third->bitmap, 89, 44), (Rgba{1, 2, 3, 255}));
+}
+
+// A crawl makes a picture's thumbnail from the bytes it received when it kept them: the same
+// thumbnail, pixel for pixel, as from the saved file. One builder makes them all in turn, so
+// that a bitmap reused from the build before shows through wherever a decode leaves a pixel
+// unwritten.
+TEST(ThumbnailTest, FromMemoryEqualsFromTheFile) {
+    const TestPicture colours = ColourPattern(640, 480);
+    const IndexedPicture indexed = IndexPattern(300, 200, 200);
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> pictures = {
+        {"baseline.jpg", WriteJpeg(colours, {.quality = 90})},
+        {"progressive.jpg", WriteJpeg(colours, {.progressive = true})},
+        {"grey.jpg", WriteJpeg(colours, {.components = 1})},
+        {"palette.png", WritePalettePng(indexed, {.colourType = 3, .interlaced = true})},
+        {"rgba.png", WritePng(ColourPattern(500, 400, true), {})},
+        {"interlaced.png", WritePng(colours, {.colourType = 2, .interlaced = true})},
+        {"small.png", WritePng(ColourPattern(40, 30), {.colourType = 2})},
+        {"frame.gif",
+         WriteGif(320, 240, indexed.palette, {{.left = 10, .top = 20, .picture = indexed}})},
+    };
+    TempDir dir;
+    CThumbnail fromFile, fromMemory;
+    for (const auto& [name, bytes] : pictures) {
+        const std::string path = dir.File(name);
+        WriteBytes(path, bytes);
+        const CThumbBmp* expected = fromFile.MakeThumbnail(path, name);
+        const CThumbBmp* product = fromMemory.MakeThumbnail(bytes, path, name);
+        ASSERT_NE(expected, nullptr) << name;
+        ASSERT_NE(product, nullptr) << name;
+        ASSERT_EQ(product->bitmap.width(), expected->bitmap.width()) << name;
+        ASSERT_EQ(product->bitmap.height(), expected->bitmap.height()) << name;
+        const size_t size = expected->bitmap.stride() * size_t(expected->bitmap.height());
+        EXPECT_TRUE(std::equal(product->bitmap.data(), product->bitmap.data() + size,
+                               expected->bitmap.data()))
+            << name;
+        EXPECT_EQ(product->sourcePath, path);
+        EXPECT_EQ(product->sourceWidth, expected->sourceWidth);
+    }
+}
+
+// A PNG that is not interlaced is box-filtered row by row as it decodes: the thumbnail is the
+// one the whole decoded picture gives.
+TEST(ThumbnailTest, PngRowsFilteredAsTheyArriveGiveTheWholePicturesThumbnail) {
+    const IndexedPicture indexed = IndexPattern(333, 211, 150);
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> pictures = {
+        {"rgba", WritePng(ColourPattern(640, 480, true), {})},
+        {"rgb 16 bits", WritePng(ColourPattern(500, 377), {.colourType = 2, .bitDepth = 16})},
+        {"grey", WritePng(ColourPattern(1001, 7), {.colourType = 0})},
+        {"palette", WritePalettePng(indexed, {.colourType = 3, .transparentIndexZero = true})},
+        {"tall", WritePng(ColourPattern(37, 900), {.colourType = 2})},
+        {"fits", WritePng(ColourPattern(60, 50, true), {})},
+        {"interlaced", WritePng(ColourPattern(640, 480), {.colourType = 2, .interlaced = true})},
+    };
+    CThumbnail builder;
+    for (const auto& [name, bytes] : pictures) {
+        SCOPED_TRACE(name);
+        const CThumbBmp* product = builder.MakeThumbnail(bytes, name, name);
+        ASSERT_NE(product, nullptr);
+        CBitmap32 full, expected;
+        ASSERT_TRUE(DecodePicture(bytes, full).ok());
+        const FittedSize size = FitInBox(full.width(), full.height(), 90, 90);
+        ASSERT_TRUE(ResampleBox(full, expected, size.width, size.height));
+        ASSERT_EQ(product->bitmap.width(), size.width);
+        ASSERT_EQ(product->bitmap.height(), size.height);
+        EXPECT_TRUE(std::equal(product->bitmap.data(),
+                               product->bitmap.data() + expected.stride() * size_t(size.height),
+                               expected.data()));
+        EXPECT_EQ(product->sourceWidth, full.width());
+        EXPECT_EQ(product->sourceHeight, full.height());
+    }
 }
 
 }  // namespace

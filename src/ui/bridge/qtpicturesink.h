@@ -28,6 +28,8 @@ public:
     explicit CQtPictureSink(CPictureBase& pictures, QObject* parent = nullptr);
 
     void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) override;
+    // The Pictures view shows each new picture with its thumbnail.
+    [[nodiscard]] bool ShowsThumbnails() const override { return true; }
 
     // The longest time a worker has waited for its picture to be stored, since the sink was
     // made (for the benchmarks). Any thread.

@@ -171,6 +171,8 @@ CPropDownload::CPropDownload(OptionValues& values, QWidget* parent)
     ShowNumber(retries, s.retries);
     minPause = new CUpDownBox(5, 0, 1000, this);
     ShowNumber(minPause, s.minPause);
+    endWait = new CUpDownBox(5, 0, 10000, this);
+    ShowNumber(endWait, s.endWait);
     noCookie = new QCheckBox(QStringLiteral("Don't use IE cookie"), this);
     noCookie->setChecked(s.noCookie != 0);
 
@@ -182,6 +184,8 @@ CPropDownload::CPropDownload(OptionValues& values, QWidget* parent)
            QStringLiteral("seconds"));
     AddRow(grid, QStringLiteral("&Max retries(0~99):"), retries);
     AddRow(grid, QStringLiteral("Minimum pause between links (ms)"), minPause);
+    AddRow(grid, QStringLiteral("&End wait after the last link(0~10000):"), endWait,
+           QStringLiteral("ms"));
 
     QGroupBox* disk = NewGroup(QStringLiteral("Disk space"), this);
     freeSpace = new CUpDownBox(4, 0, 999, disk);
@@ -211,6 +215,7 @@ bool CPropDownload::TakeValues() {
                       {delay->edit, 0, 999, &s.delay},
                       {retries->edit, 0, 99, &s.retries},
                       {minPause->edit, 0, 1000, &s.minPause},
+                      {endWait->edit, 0, 10000, &s.endWait},
                       {freeSpace->edit, 0, 999, &s.freeSpace},
                       {maxPictures, 0, 999999, &s.maxPictures}})) {
         return false;

@@ -69,7 +69,8 @@ private:
     OptionValues& values_;
 };
 
-// "Download": connections, time-out, pauses, retries, cookies, free space and the picture cap.
+// "Download": connections, time-out, pauses, retries, the wait before a crawl ends, cookies,
+// free space and the picture cap.
 class CPropDownload : public COptionPage {
     Q_OBJECT
 public:
@@ -81,6 +82,7 @@ public:
     CUpDownBox* delay;
     CUpDownBox* retries;
     CUpDownBox* minPause;
+    CUpDownBox* endWait;
     QCheckBox* noCookie;
     CUpDownBox* freeSpace;
     QLineEdit* maxPictures;

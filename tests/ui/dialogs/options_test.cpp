@@ -46,6 +46,7 @@ AppSettings Unusual() {
     s.slideShowDelay = 9;
     s.maxPictures = 123456;
     s.minPause = 250;
+    s.endWait = 1200;
     return s;
 }
 
@@ -89,10 +90,10 @@ QLineEdit* NumberBox(CSettingsPage* page, const QString& name) {
     }
     if (auto* p = qobject_cast<CPropDownload*>(page)) {
         const std::pair<const char*, QLineEdit*> boxes[] = {
-            {"threads", p->threads->edit},   {"timeout", p->timeout->edit},
-            {"delay", p->delay->edit},       {"retries", p->retries->edit},
-            {"minPause", p->minPause->edit}, {"freeSpace", p->freeSpace->edit},
-            {"maxPictures", p->maxPictures}};
+            {"threads", p->threads->edit},     {"timeout", p->timeout->edit},
+            {"delay", p->delay->edit},         {"retries", p->retries->edit},
+            {"minPause", p->minPause->edit},   {"endWait", p->endWait->edit},
+            {"freeSpace", p->freeSpace->edit}, {"maxPictures", p->maxPictures}};
         for (const auto& [boxName, box] : boxes) {
             if (name == QLatin1String(boxName)) return box;
         }
@@ -142,6 +143,7 @@ private slots:
         QCOMPARE(download->delay->edit->text(), QStringLiteral("12"));
         QCOMPARE(download->retries->edit->text(), QStringLiteral("4"));
         QCOMPARE(download->minPause->edit->text(), QStringLiteral("250"));
+        QCOMPARE(download->endWait->edit->text(), QStringLiteral("1200"));
         QCOMPARE(download->freeSpace->edit->text(), QStringLiteral("50"));
         QCOMPARE(download->maxPictures->text(), QStringLiteral("123456"));
         QVERIFY(download->noCookie->isChecked());
@@ -190,6 +192,7 @@ private slots:
         row("pause 1000", Download, "delay", "1000", 0, 999);
         row("retries 100", Download, "retries", "100", 0, 99);
         row("minimum pause 1001", Download, "minPause", "1001", 0, 1000);
+        row("end wait 10001", Download, "endWait", "10001", 0, 10000);
         row("free space 1000", Download, "freeSpace", "1000", 0, 999);
         row("max pictures 1000000", Download, "maxPictures", "1000000", 0, 999999);
         row("empty max pictures", Download, "maxPictures", "", 0, 999999);
@@ -311,6 +314,7 @@ private slots:
             auto* download = Open<CPropDownload>(*dialog, Download);
             download->threads->edit->setText(QStringLiteral("0"));
             download->minPause->edit->setText(QStringLiteral("0"));
+            download->endWait->edit->setText(QStringLiteral("10000"));
             auto* general = Open<CPropConnection>(*dialog, General);
             general->agent->setEditText(QStringLiteral("Typed agent"));
             general->insecureTls->setChecked(true);
@@ -322,11 +326,13 @@ private slots:
         const AppSettings& s = fixture.session.settings();
         QCOMPARE(s.threads, 0);
         QCOMPARE(s.minPause, 0);
+        QCOMPARE(s.endWait, 10000);
         QCOMPARE(s.agent, std::string("Typed agent"));
         QCOMPARE(s.fitPage, 1);
         QCOMPARE(s.timeout, 240);
         QCOMPARE(fixture.store.GetText("DOWNLOAD", "THREAD"), std::string("0"));
         QCOMPARE(fixture.store.GetText("DOWNLOAD", "MINPAUSE"), std::string("0"));
+        QCOMPARE(fixture.store.GetText("DOWNLOAD", "ENDWAIT"), std::string("10000"));
         QCOMPARE(fixture.store.GetText("CONNECTION", "AGENT"), std::string("Typed agent"));
         QCOMPARE(fixture.store.GetText("BROWSER", "FITPAGE"), std::string("1"));
         QCOMPARE(fixture.store.GetText("SLIDESHOW", "DELAY"), std::string("9"));
