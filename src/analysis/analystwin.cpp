@@ -8,8 +8,7 @@
 
 namespace snap {
 
-CAnalystWin::CAnalystWin(CLinkSink& links, CScriptFetcher* transfer,
-                         CPageResources* pageFetcher)
+CAnalystWin::CAnalystWin(CLinkSink& links, CScriptFetcher* transfer, CPageResources* pageFetcher)
     : earlierLinks_(links),
       htmlParser(earlierLinks_, transfer),
       scriptParser(earlierLinks_),
@@ -34,8 +33,8 @@ int CAnalystWin::Analyse(const char* bytes, size_t count, const std::string& url
         result = 1;
         if (!htmlParser.scriptDocument.empty() && scripts) {
             scriptParser.title = htmlParser.title;
-            result = scriptParser.RunScripts(htmlParser.scriptDocument, url, description, taskId,
-                                             level);
+            result =
+                scriptParser.RunScripts(htmlParser.scriptDocument, url, description, taskId, level);
         }
     } catch (const std::exception&) {
         // Links queued before the failure stay queued.

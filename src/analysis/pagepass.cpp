@@ -12,17 +12,18 @@ namespace {
 
 constexpr size_t kMaxDescription = 64;
 
-
 }  // namespace
 
 CPagePass::CPagePass(CLinkSink& links, CPageResources* fetcher, const CHtmlParser& htmlParser,
                      const std::unordered_set<std::string>* queuedBefore)
-    : links_(links), queuedBefore_(queuedBefore), sources_(fetcher, htmlParser),
+    : links_(links),
+      queuedBefore_(queuedBefore),
+      sources_(fetcher, htmlParser),
       browser_(&sources_) {}
 
 int CPagePass::Analyse(std::string_view page, const std::string& url,
-                       const std::string& description, const std::string& title,
-                       int32_t taskId, int32_t level, bool scripts) {
+                       const std::string& description, const std::string& title, int32_t taskId,
+                       int32_t level, bool scripts) {
     requests_ = 0;
     // The markup pass keeps a description only from 8 characters on; the title comes next.
     const std::string fallback = description.size() >= 8 ? description : title;

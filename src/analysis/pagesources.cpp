@@ -18,8 +18,7 @@ bool IsScriptAddress(std::string_view url) {
 
 }  // namespace
 
-std::optional<std::string> CPageSources::Fetch(const std::string& url,
-                                               const std::string& referrer,
+std::optional<std::string> CPageSources::Fetch(const std::string& url, const std::string& referrer,
                                                const std::string& postData, size_t maxBytes) {
     const bool keepable = postData.empty() && IsScriptAddress(url);
     if (keepable) {

@@ -4,8 +4,7 @@
 
 namespace snap {
 
-std::optional<std::string> CPageFetcher::Fetch(const std::string& url,
-                                               const std::string& referrer,
+std::optional<std::string> CPageFetcher::Fetch(const std::string& url, const std::string& referrer,
                                                const std::string& postData, size_t maxBytes) {
     const auto now = std::chrono::steady_clock::now();
     if (!deadline_) {

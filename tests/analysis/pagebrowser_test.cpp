@@ -137,7 +137,8 @@ TEST_F(PageBrowserTest, JqueryReadyHandlerAppendsLinks) {
     </script>)",
                                      Libraries({"jquery/jquery.min.js"})));
     for (const char* name : {"0", "1", "2"})
-        EXPECT_TRUE(Found(run, std::string("http://site.test:80/gallery/p/") + name + ".jpg")) << name;
+        EXPECT_TRUE(Found(run, std::string("http://site.test:80/gallery/p/") + name + ".jpg"))
+            << name;
     ASSERT_EQ(run.scripts.size(), 1u);
     EXPECT_EQ(run.scripts[0].first, "http://site.test/js/jquery.min.js");
 }
@@ -155,7 +156,8 @@ TEST_F(PageBrowserTest, LazyLoadLoopOverDataSource) {
             document.querySelectorAll('img.lazy[data-src]').forEach(function (img) { io.observe(img); });
         });
         </script>)"));
-    EXPECT_EQ(Count(run, "http://site.test:80/gallery/a.jpg"), 3u);  // set, then the src and data-src
+    EXPECT_EQ(Count(run, "http://site.test:80/gallery/a.jpg"),
+              3u);  // set, then the src and data-src
     EXPECT_EQ(Count(run, "http://site.test:80/gallery/b.jpg"), 3u);
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 class TableResources : public CPageResources {
 public:
-    std::optional<std::string> Fetch(const std::string& url, const std::string&,
-                                     const std::string&, size_t) override {
+    std::optional<std::string> Fetch(const std::string& url, const std::string&, const std::string&,
+                                     size_t) override {
         ++requests[url];
         const auto it = bodies.find(url);
         if (it == bodies.end()) return std::nullopt;
@@ -30,10 +30,11 @@ public:
 // here): the JSON list it names is read all the same, within the request cap, and only on the
 // page's own site.
 TEST(PagePass, JsonListsOfScriptsTheEngineCannotRun) {
-    std::string script = "<script>async function show() { const r = await fetch('photos.json');"
-                         " const list = await r.json(); }\n";
-    for (int i = 0; i < 10; ++i) script += "var more" + std::to_string(i) + " = 'm" +
-                                           std::to_string(i) + ".json';\n";
+    std::string script =
+        "<script>async function show() { const r = await fetch('photos.json');"
+        " const list = await r.json(); }\n";
+    for (int i = 0; i < 10; ++i)
+        script += "var more" + std::to_string(i) + " = 'm" + std::to_string(i) + ".json';\n";
     script += "var other = 'http://elsewhere.test/list.json';</script>";
     TableResources site;
     site.bodies["http://example.test:80/g/photos.json"] =

@@ -15,8 +15,8 @@ namespace {
 // Answers from a table and counts the requests by address.
 class CountingResources : public CPageResources {
 public:
-    std::optional<std::string> Fetch(const std::string& url, const std::string&,
-                                     const std::string&, size_t maxBytes) override {
+    std::optional<std::string> Fetch(const std::string& url, const std::string&, const std::string&,
+                                     size_t maxBytes) override {
         ++requests[url];
         const auto it = bodies.find(url);
         if (it == bodies.end()) return std::nullopt;

@@ -32,11 +32,10 @@ TEST_F(CliTest, NewProjectThenTasksRoundTripThroughTheFile) {
                   "--site-password", "hunter2"})
                   .out,
               "1\n");
-    EXPECT_EQ(
-        Ok({"task", "add", project, "--url", "http://example.test/dogs/", "--name", "Dogs",
-            "--modern", "0"})
-            .out,
-        "2\n");
+    EXPECT_EQ(Ok({"task", "add", project, "--url", "http://example.test/dogs/", "--name", "Dogs",
+                  "--modern", "0"})
+                  .out,
+              "2\n");
     Ok({"task", "rename", project, "1", "Tabby"});
     Ok({"task", "disable", project, "2"});
     Ok({"task", "set", project, "0", "--scripts", "0"});  // the project defaults
@@ -239,9 +238,9 @@ TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
                                        "http://example.test:80/cats/sel1.htm"}));
     EXPECT_EQ(links[11].toObject()["level"].toInt(), 2);
 
-    const CliResult noScripts = RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url",
-                                              "http://example.test/", "--scripts", "0", "--modern", "0",
-                                              "--json"});
+    const CliResult noScripts =
+        RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html", "--url", "http://example.test/",
+                      "--scripts", "0", "--modern", "0", "--json"});
     EXPECT_EQ(noScripts.json()["scriptDocument"].toString(), "");
     EXPECT_EQ(noScripts.json()["links"].toArray().size(), 8);
     EXPECT_EQ(RunCli(home, {"links", SNAP_TEST_DATA "/gallery.html"}).status, 2);  // no --url
@@ -257,13 +256,12 @@ TEST(LinksCli, ThePagePassAddsTheAddressesTheOtherPassesMiss) {
         "<script>var photos = [\"l/2.jpg\", \"t/1.jpg\", \"l/2.jpg\"];</script>\n";
     test::WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
     const auto sources = [&](const std::string& modern) {
-        const CliResult result = RunCli(home, {"links", page, "--url", "http://example.test/g/",
-                                               "--modern", modern, "--json"});
+        const CliResult result = RunCli(
+            home, {"links", page, "--url", "http://example.test/g/", "--modern", modern, "--json"});
         EXPECT_EQ(result.status, 0) << result.err;
         QStringList found;
         for (const auto& link : result.json()["links"].toArray()) {
-            found << link.toObject()["source"].toString() + " " +
-                         link.toObject()["url"].toString();
+            found << link.toObject()["source"].toString() + " " + link.toObject()["url"].toString();
         }
         return found;
     };

@@ -60,10 +60,9 @@ bool ReadLine(const std::string& line, Gallery& gallery, std::string& error) {
     if (kind == "full" || kind == "picture") {
         GalleryPicture picture{path, kind == "full", {}};
         for (std::string pass; words >> pass;) picture.foundBy.insert(pass);
-        const bool known = std::all_of(picture.foundBy.begin(), picture.foundBy.end(),
-                                       [](const std::string& pass) {
-                                           return kPasses.count(pass) || pass == kMissed;
-                                       });
+        const bool known = std::all_of(
+            picture.foundBy.begin(), picture.foundBy.end(),
+            [](const std::string& pass) { return kPasses.count(pass) || pass == kMissed; });
         if (!known || picture.full == picture.foundBy.empty()) {
             error = "full pictures need passes, others none, in \"" + line + "\"";
             return false;
