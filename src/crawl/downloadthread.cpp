@@ -368,7 +368,9 @@ const CThumbBmp* CDownloadThread::MakeThumbnail(const std::string& fullPath, int
     const std::span<const uint8_t> kept = transfer_.pictureBytes();
     if (!kept.empty() && static_cast<int64_t>(kept.size()) == received) {
         if (thumbnail_.stopRequested && thumbnail_.stopRequested()) return nullptr;
-        return thumbnail_.MakeThumbnail(kept, fullPath, name);
+        const CThumbBmp* made = thumbnail_.MakeThumbnail(kept, fullPath, name);
+        transfer_.ReleasePictureBytes();
+        return made;
     }
     return thumbnail_.MakeThumbnail(fullPath, name);
 }

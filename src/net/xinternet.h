@@ -145,6 +145,9 @@ public:
     [[nodiscard]] std::span<const uint8_t> pictureBytes() const {
         return keeping_ ? std::span<const uint8_t>(kept_) : std::span<const uint8_t>();
     }
+    // Ends pictureBytes early: a large picture's copy is given back as soon as its thumbnail is
+    // made, so that the workers do not each hold one while they fetch the next link.
+    void ReleasePictureBytes();
     [[nodiscard]] const CURLParser& urlRecord() const { return urlRecord_; }
     // Gives up the claim on the content-derived name of the picture saved last (see
     // PictureClaims): its worker has recorded it, or will not. The next picture download and

@@ -17,12 +17,17 @@
 #include "net/xinternet.h"
 
 namespace snap {
-int64_t CXInternet::Download(const std::string& localPath, std::string_view formData) {
-    intake_.BeginDownload(localPath.empty());
-    // A large picture's memory is not held on to while pages and small pictures follow.
+
+void CXInternet::ReleasePictureBytes() {
+    // A large picture's memory is not held on to; a small one's is reused.
     if (kept_.capacity() > kKeptReuseBytes) std::vector<uint8_t>().swap(kept_);
     kept_.clear();
     keeping_ = false;
+}
+
+int64_t CXInternet::Download(const std::string& localPath, std::string_view formData) {
+    intake_.BeginDownload(localPath.empty());
+    ReleasePictureBytes();
     // A redirect target describes one response only; a failed request must not pass on the
     // previous link's.
     responseInfo_.location.clear();

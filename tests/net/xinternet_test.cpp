@@ -443,6 +443,9 @@ TEST_F(TransferTest, PictureBytesAreKeptInMemoryWhenAskedAndSmallEnough) {
             EXPECT_EQ(test::ReadBytes(partial->string()),
                       std::vector<uint8_t>(kept.begin(), kept.end()));
         }
+        // Given back once the worker has made the thumbnail.
+        t.net.ReleasePictureBytes();
+        EXPECT_TRUE(t.net.pictureBytes().empty()) << c.path;
         t.net.DiscardPicture();
     }
 }
