@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Crawls a generated picture site served by nginx on 127.0.0.1 with snapgarner-cli and with two
 # site mirroring tools, wget2 and httrack (Debian packages: scripts/install-deps --bench), and
-# prints for each run its wall time, CPU seconds, peak memory, the pictures it found by kind and
-# the duplicate files it stored.
+# prints for each run its wall time, CPU seconds, peak memory, the pictures it found by kind, the
+# duplicate files it stored, its CPU milliseconds and its requests (nginx's access log) per
+# stored picture. Our crawls skip the quiet end (--end-wait 0).
 #
 # The site (bench/make_picture_site.py) has 40 distinct pictures per gallery over four levels of
 # pages: plainly linked ones, copies of them at other addresses, ones reached only through
@@ -64,7 +65,7 @@ pid $work/nginx/nginx.pid;
 error_log $work/nginx/error.log warn;
 events { worker_connections 1024; }
 http {
-  access_log off;
+  access_log $work/nginx/access.log;
   client_body_temp_path $work/nginx/body;
   proxy_temp_path $work/nginx/proxy;
   fastcgi_temp_path $work/nginx/fastcgi;
@@ -97,10 +98,17 @@ curl -sf -o /dev/null "$site/index.html" || { echo "nginx does not answer on $si
 timed() {
   local name=$1
   shift
-  local status=0
+  local status=0 before
+  before=$(logged_requests)
   /usr/bin/time -v -o "$work/$name.time" "$@" >"$work/$name.out" 2>&1 || status=$?
   [[ $status -eq 0 ]] || echo "$name exited with $status (output: $work/$name.out)" >&2
+  echo $(($(logged_requests) - before)) >"$work/$name.requests"
   return 0
+}
+
+# Requests nginx has logged so far (its access log, one line a request).
+logged_requests() {
+  if [[ -f $work/nginx/access.log ]]; then wc -l <"$work/nginx/access.log"; else echo 0; fi
 }
 
 # "wall cpu peak-MB" of a run, from its /usr/bin/time -v report.
@@ -110,7 +118,8 @@ measured() {
       n = split($2, p, ":"); wall = 0; for (i = 1; i <= n; i++) wall = wall * 60 + p[i] }
     /User time/ { cpu += $2 } /System time/ { cpu += $2 }
     /Maximum resident set size/ { mb = $2 / 1024 }
-    END { printf "%.1f %.1f %.1f\n", wall, cpu, mb }' "$work/$1.time"
+    END { printf "%.1f %.1f %.1f ", wall, cpu, mb }' "$work/$1.time"
+  cat "$work/$1.requests"
 }
 
 # A fresh project with one task that follows every level, scripts and series included.
@@ -127,7 +136,8 @@ ours() {
   local name=$1 url=$2
   shift 2
   new_project "$name" "$url"
-  timed "$name" "$cli" --home "$work/$name/home" crawl "$work/$name/bench.sgp" --quiet --json "$@"
+  timed "$name" "$cli" --home "$work/$name/home" crawl "$work/$name/bench.sgp" --quiet --json \
+    --end-wait 0 "$@"
 }
 
 # Picture records of our project, through the pictures verb.
@@ -170,7 +180,7 @@ if command -v perf >/dev/null && perf record -q -o /dev/null -- true >/dev/null 
   new_project ours-50 "$site/index.html"
   timed ours-50 perf record -q -g -F 499 -o "$work/perf.data" -- \
     "$cli" --home "$work/ours-50/home" crawl "$work/ours-50/bench.sgp" --quiet --json \
-    --threads 50 --delay 0 --min-pause 0
+    --end-wait 0 --threads 50 --delay 0 --min-pause 0
   perf report -i "$work/perf.data" --stdio --no-children -g none --sort dso,symbol 2>/dev/null |
     grep -v '^#' | grep '%' | sed -E 's/[ -]+$//' >"$work/perf-symbols.txt" || true
   perf_note="50 workers under perf (times include perf's overhead); symbols by self time:"
@@ -183,18 +193,19 @@ echo
 python3 - "${rows[@]}" <<'EOF'
 import json, sys
 runs = {}
-print("%-30s %7s %7s %8s %6s %5s %11s %9s %9s %8s" % ("run", "wall s", "CPU s", "peak MB",
-      "files", "dups", "plain", "script", "series", "CPU ms/p"))
+print("%-30s %7s %7s %8s %6s %5s %11s %9s %9s %8s %6s" % ("run", "wall s", "CPU s", "peak MB",
+      "files", "dups", "plain", "script", "series", "CPU ms/p", "req/p"))
 for row in sys.argv[1:]:
     name, label, measured, tally = row.split("|")
-    wall, cpu, mb = (float(v) for v in measured.split())
+    wall, cpu, mb, requests = (float(v) for v in measured.split())
     t = json.loads(tally)
     f, n = t["found"], t["totals"]
     per = 1000 * cpu / t["files"] if t["files"] else float("nan")
-    runs[name] = dict(wall=wall, cpu=cpu, mb=mb, per=per, **t)
-    print("%-30s %7.1f %7.1f %8.1f %6d %5d %11s %9s %9s %8.2f" % (label, wall, cpu, mb, t["files"],
-          t["duplicates"], "%d/%d" % (f["plain"], n["plain"]), "%d/%d" % (f["script"], n["script"]),
-          "%d/%d" % (f["series"], n["series"]), per))
+    asked = requests / t["files"] if t["files"] else float("nan")
+    runs[name] = dict(wall=wall, cpu=cpu, mb=mb, per=per, asked=asked, **t)
+    print("%-30s %7.1f %7.1f %8.1f %6d %5d %11s %9s %9s %8.2f %6.2f" % (label, wall, cpu, mb,
+          t["files"], t["duplicates"], "%d/%d" % (f["plain"], n["plain"]),
+          "%d/%d" % (f["script"], n["script"]), "%d/%d" % (f["series"], n["series"]), per, asked))
     if t["foreign"]:
         print("%-30s %d stored files are none of the site's pictures" % ("", t["foreign"]))
 
