@@ -20,13 +20,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Budget of the host's own calls after the page's time ran out (collecting the links): bounded
-// work, longer in instrumented builds.
-#ifdef SNAP_SANITIZED_BUILD
-constexpr milliseconds kHousekeeping{8000};
-#else
-constexpr milliseconds kHousekeeping{2000};
-#endif
+// The host's own calls after the page's time ran out (collecting the links).
+constexpr milliseconds kHousekeeping = CScriptSession::kHousekeeping;
 
 // Script text a page may load in all.
 constexpr size_t kMaxScriptBytes = size_t{4} << 20;

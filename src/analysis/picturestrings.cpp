@@ -6,6 +6,7 @@
 
 #include "analysis/pagelinks.h"
 #include "analysis/picturename.h"
+#include "common/utf8.h"
 #include "net/linkresolver.h"
 
 namespace snap {
@@ -55,24 +56,6 @@ long HexNumber(std::string_view text, size_t pos, size_t count) {
     return value;
 }
 
-void AppendUtf8(uint32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The string's text with its script and JSON escapes undone ("\/", "\\", "\uXXXX" with
 // surrogate pairs, "\xHH", '\' before any other character). A lone '\' at the end is dropped:
 // it escaped the closing quote of a string inside the string ("<img src=\"a.jpg\">").
@@ -88,7 +71,7 @@ bool Unescape(std::string_view raw, std::string& out) {
         const char c = raw[i];
         if (c == 'x') {
             const long value = HexNumber(raw, i + 1, 2);
-            if (value < 0) return false;
+            if (value <= 0) return false;  // a zero byte is no address either
             AppendUtf8(static_cast<uint32_t>(value), out);
             i += 2;
         } else if (c == 'u') {
@@ -99,7 +82,7 @@ bool Unescape(std::string_view raw, std::string& out) {
                 if (low < 0xDC00 || low > 0xDFFF) return false;
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 i += 6;
-            } else if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) {
+            } else if (code <= 0 || (code >= 0xD800 && code <= 0xDFFF)) {
                 return false;
             }
             AppendUtf8(static_cast<uint32_t>(code), out);

@@ -60,6 +60,16 @@ public:
     [[nodiscard]] bool CountPage();
     static constexpr int kPagesPerEngine = 32;
 
+    // Budget of the host's own calls into a document model (building, collecting, resetting):
+    // bounded work, but a page may have hooked a getter into it. Writing the 256 KB a document
+    // may write into its node tree is the longest of it; instrumented builds need several times
+    // longer.
+#ifdef SNAP_SANITIZED_BUILD
+    static constexpr std::chrono::milliseconds kHousekeeping{8000};
+#else
+    static constexpr std::chrono::milliseconds kHousekeeping{2000};
+#endif
+
 private:
     void Watch();
     void InterruptLocked();

@@ -14,14 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Budget of the host's own calls into the document model (building, collecting, resetting):
-// bounded work, but a page may have hooked a getter into it. Writing the 256 KB a document may
-// write into its node tree is the longest of it; instrumented builds need several times longer.
-#ifdef SNAP_SANITIZED_BUILD
-constexpr milliseconds kHousekeeping{8000};
-#else
-constexpr milliseconds kHousekeeping{2000};
-#endif
+constexpr milliseconds kHousekeeping = CScriptSession::kHousekeeping;
 
 milliseconds Remaining(Clock::time_point deadline) {
     return std::chrono::duration_cast<milliseconds>(deadline - Clock::now());

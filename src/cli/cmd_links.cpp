@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 
 #include "analysis/analystwin.h"
 #include "cli/commands.h"
@@ -18,9 +17,6 @@ namespace {
 class CCollectedLinks : public CLinkSink {
 public:
     int AddLink(const LinkItem& link) override {
-        // The queue takes an address once: what an earlier pass found is not the page pass's.
-        if (source == "page" && !listed.insert(link.url).second) return 0;
-        if (source != "page") listed.insert(link.url);
         Value item;
         item.Add("source", source);
         item.Add("url", link.url);
@@ -34,7 +30,6 @@ public:
     }
     Value::Array links;
     std::string source = "html";
-    std::unordered_set<std::string> listed;
 };
 
 }  // namespace
