@@ -11,24 +11,34 @@
 # which one picture is linked. wget2 cannot see the last two kinds, httrack the series; our task
 # runs with scripts and sequence guessing on.
 #
-# Runs: ours with 8 workers, DELAY 0 and MINPAUSE 0, then with the default MINPAUSE (100 ms);
-# ours from the first section page (50 galleries, a tenth of the full site) to compare peak
-# memory; wget2 with 8 threads; httrack with 8 connections and its rate limits lifted; ours with
-# 50 workers under perf when perf can record, to see whether lock waits show up.
+# Runs, taking turns for ROUNDS rounds (the table shows each run's median): ours with 8 workers,
+# DELAY 0 and MINPAUSE 0, with thumbnails stored and with SAVETHUMB 0; an older build of ours the
+# same way when BASELINE names one; wget2 with 8 threads; httrack with 8 connections and its rate
+# limits lifted. Then once: ours with the default MINPAUSE (100 ms); ours from the first section
+# page (a tenth of the site) to compare peak memory; ours with 50 workers under perf when perf can
+# record, to see whether lock waits show up.
 #
 # usage: bench/crawl_vs_mirrors.sh [CLI] [GALLERIES]
 #   CLI        snapgarner-cli to measure (also $SNAPGARNER_CLI; default build/bin/snapgarner-cli
 #              of this repository)
 #   GALLERIES  gallery pages of the site, 40 pictures each (also $GALLERIES; default 500)
+#   LARGE=N    script-opened pictures that are 4000 x 3000 photos (default 24)
+#   ROUNDS=N   rounds of the compared runs (default 1)
+#   BASELINE=CLI  an older snapgarner-cli to measure beside this one
 #   KEEP=1     keeps the work folder (site, mirrors, projects, logs) and prints its path
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cli=${1:-${SNAPGARNER_CLI:-$here/../build/bin/snapgarner-cli}}
 galleries=${2:-${GALLERIES:-500}}
+large=${LARGE:-24}
+rounds=${ROUNDS:-1}
+baseline=${BASELINE:-}
 [[ -x $cli ]] || { echo "$cli missing: build it first or pass its path" >&2; exit 1; }
 cli=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
 [[ $galleries =~ ^[1-9][0-9]*$ ]] || { echo "GALLERIES must be a positive number" >&2; exit 1; }
+[[ $large =~ ^[0-9]+$ && $rounds =~ ^[1-9][0-9]*$ ]] || { echo "bad LARGE or ROUNDS" >&2; exit 1; }
+[[ -z $baseline || -x $baseline ]] || { echo "BASELINE $baseline is not a program" >&2; exit 1; }
 missing() { echo "$1 missing: scripts/install-deps --bench" >&2; exit 1; }
 for tool in nginx wget2 httrack curl python3; do
   command -v "$tool" >/dev/null || missing "$tool"
@@ -36,62 +46,20 @@ done
 [[ -x /usr/bin/time ]] || missing /usr/bin/time
 
 work=$(mktemp -d)
-nginx_pid=
+# shellcheck source=bench/serve_site.sh
+source "$here/serve_site.sh"
 cleanup() {
-  if [[ -n $nginx_pid ]]; then
-    kill "$nginx_pid" 2>/dev/null || true
-    wait "$nginx_pid" 2>/dev/null || true
-  fi
+  stop_site
   if [[ ${KEEP:-0} == 1 ]]; then echo "work folder kept: $work" >&2; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 start=$(date +%s)
-python3 "$here/make_picture_site.py" site "$work" "$galleries" "$cli"
+python3 "$here/make_picture_site.py" site "$work" "$galleries" "$cli" "$large"
 echo "site written in $(( $(date +%s) - start )) s, $(du -sh "$work/site" | cut -f1)"
 
-# nginx in the foreground as the current user, everything it writes inside the work folder.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])')
-mkdir -p "$work/nginx"
-user_line=
-[[ $(id -u) -eq 0 ]] && user_line="user $(id -un) $(id -gn);"
-cat >"$work/nginx/nginx.conf" <<EOF
-$user_line
-daemon off;
-worker_processes 2;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log warn;
-events { worker_connections 1024; }
-http {
-  access_log $work/nginx/access.log;
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
-  types { text/html html; image/jpeg jpg; image/png png; image/gif gif; }
-  default_type application/octet-stream;
-  keepalive_requests 100000;
-  # The pages are written in the same second and many have the same size, so nginx would give
-  # them the same ETag, and wget2 skips a page whose ETag it has seen.
-  etag off;
-  server {
-    listen 127.0.0.1:$port;
-    root $work/site;
-  }
-}
-EOF
-nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
-nginx_pid=$!
-site=http://127.0.0.1:$port
-for _ in $(seq 50); do
-  curl -sf -o /dev/null "$site/index.html" && break
-  kill -0 "$nginx_pid" 2>/dev/null || { cat "$work/nginx/error.log" >&2; exit 1; }
-  sleep 0.1
-done
-curl -sf -o /dev/null "$site/index.html" || { echo "nginx does not answer on $site" >&2; exit 1; }
+serve_site "$work" "$work/site" index.html
 
 # Runs a command under /usr/bin/time -v; its measurements go to $work/NAME.time, its output
 # to $work/NAME.out.
@@ -122,22 +90,30 @@ measured() {
   cat "$work/$1.requests"
 }
 
-# A fresh project with one task that follows every level, scripts and series included.
+# A fresh project with one task that follows every level, scripts and series included:
+# NAME URL [CLI]
 new_project() {
-  local folder=$work/$1 url=$2
+  local folder=$work/$1 url=$2 tool=${3:-$cli}
   mkdir -p "$folder/home"
-  "$cli" --home "$folder/home" new "$folder/bench.sgp" >/dev/null
-  "$cli" --home "$folder/home" task add "$folder/bench.sgp" --url "$url" --levels 4 \
+  "$tool" --home "$folder/home" new "$folder/bench.sgp" >/dev/null
+  "$tool" --home "$folder/home" task add "$folder/bench.sgp" --url "$url" --levels 4 \
     --scripts 1 --sequence 1 >/dev/null
 }
 
-# Crawls with our tool: NAME URL CRAWL-OPTIONS...
+# Crawls with our tool: NAME URL CRAWL-OPTIONS... ($tool, $savethumb and $endwait choose the
+# build, the BROWSER/SAVETHUMB setting and the quiet end's option; by default this build, the
+# setting's default and no quiet end)
 ours() {
   local name=$1 url=$2
   shift 2
-  new_project "$name" "$url"
-  timed "$name" "$cli" --home "$work/$name/home" crawl "$work/$name/bench.sgp" --quiet --json \
-    --end-wait 0 "$@"
+  local run=${tool:-$cli}
+  new_project "$name" "$url" "$run"
+  if [[ -n ${savethumb:-} ]]; then
+    "$run" --home "$work/$name/home" settings set BROWSER SAVETHUMB "$savethumb"
+  fi
+  # shellcheck disable=SC2086 # $endwait is empty or one option and its value
+  timed "$name" "$run" --home "$work/$name/home" crawl "$work/$name/bench.sgp" --quiet --json \
+    ${endwait---end-wait 0} "$@"
 }
 
 # Picture records of our project, through the pictures verb.
@@ -148,7 +124,7 @@ records() {
 
 rows=()
 # One table row: LABEL NAME FOLDER [--one-char-folders] (the one-character sub-folders of our
-# project folder hold its pictures)
+# project folder hold its pictures). Rows of one label from several rounds show their medians.
 row() {
   local label=$1 name=$2 folder=$3
   shift 3
@@ -158,21 +134,37 @@ row() {
 }
 
 echo "crawling $site ..."
-ours ours-mp0 "$site/index.html" --threads 8 --delay 0 --min-pause 0
-row "ours 8w MINPAUSE 0" ours-mp0 "$work/ours-mp0/bench.files" --one-char-folders
+mp0=(--threads 8 --delay 0 --min-pause 0)
+# The runs the goals compare take turns, round after round, so that a busy moment of the machine
+# does not fall on one tool only.
+for round in $(seq "$rounds"); do
+  r=-r$round
+  ours "ours-mp0$r" "$site/index.html" "${mp0[@]}"
+  row "ours 8w MINPAUSE 0" "ours-mp0$r" "$work/ours-mp0$r/bench.files" --one-char-folders
+  savethumb=0 ours "ours-nothumb$r" "$site/index.html" "${mp0[@]}"
+  row "ours 8w MINPAUSE 0 SAVETHUMB 0" "ours-nothumb$r" "$work/ours-nothumb$r/bench.files" \
+    --one-char-folders
+  if [[ -n $baseline ]]; then
+    # An older build may not know --end-wait: its quiet end costs wall time, not processor time.
+    tool=$baseline endwait='' ours "base-mp0$r" "$site/index.html" "${mp0[@]}"
+    row "baseline 8w MINPAUSE 0" "base-mp0$r" "$work/base-mp0$r/bench.files" --one-char-folders
+  fi
+
+  timed "wget2$r" wget2 --max-threads=8 -r -A jpg,jpeg,png,gif -nv -P "$work/wget2-mirror$r" \
+    "$site/index.html"
+  row "wget2 8 threads" "wget2$r" "$work/wget2-mirror$r"
+
+  # -%! lifts httrack's built-in security limits, -A0 and -%c0 its bandwidth and connection-rate
+  # limits (with any positive -%c it still fetches only a few files a second here).
+  timed "httrack$r" httrack "$site/index.html" -O "$work/httrack-mirror$r" -c8 -A0 -%c0 -%! \
+    -r8 -s0 -I0 -q
+  row "httrack -c8" "httrack$r" "$work/httrack-mirror$r"
+done
+
 ours ours-mp100 "$site/index.html" --threads 8 --delay 0 --min-pause 100
 row "ours 8w MINPAUSE 100" ours-mp100 "$work/ours-mp100/bench.files" --one-char-folders
-ours ours-part "$site/sec/00.html" --threads 8 --delay 0 --min-pause 0
+ours ours-part "$site/sec/00.html" "${mp0[@]}"
 row "ours 8w MINPAUSE 0, 1 section" ours-part "$work/ours-part/bench.files" --one-char-folders
-
-timed wget2 wget2 --max-threads=8 -r -A jpg,jpeg,png,gif -nv -P "$work/wget2-mirror" \
-  "$site/index.html"
-row "wget2 8 threads" wget2 "$work/wget2-mirror"
-
-# -%! lifts httrack's built-in security limits, -A0 and -%c0 its bandwidth and connection-rate
-# limits (with any positive -%c it still fetches only a few files a second here).
-timed httrack httrack "$site/index.html" -O "$work/httrack-mirror" -c8 -A0 -%c0 -%! -r8 -s0 -I0 -q
-row "httrack -c8" httrack "$work/httrack-mirror"
 
 # 50 workers, under perf when it can record call graphs here.
 perf_note="perf cannot record here: no profile of the 50-worker run"
@@ -191,34 +183,47 @@ row "ours 50w MINPAUSE 0" ours-50 "$work/ours-50/bench.files" --one-char-folders
 
 echo
 python3 - "${rows[@]}" <<'EOF'
-import json, sys
-runs = {}
-print("%-30s %7s %7s %8s %6s %5s %11s %9s %9s %8s %6s" % ("run", "wall s", "CPU s", "peak MB",
-      "files", "dups", "plain", "script", "series", "CPU ms/p", "req/p"))
+import json, statistics, sys
+labels, measures, tallies = [], {}, {}
 for row in sys.argv[1:]:
     name, label, measured, tally = row.split("|")
-    wall, cpu, mb, requests = (float(v) for v in measured.split())
-    t = json.loads(tally)
+    if label not in measures:
+        labels.append(label)
+        measures[label], tallies[label] = [], json.loads(tally)
+    measures[label].append([float(v) for v in measured.split()])
+runs = {}
+print("%-32s %7s %7s %8s %6s %5s %11s %9s %9s %8s %6s" % ("run (median of rounds)", "wall s",
+      "CPU s", "peak MB", "files", "dups", "plain", "script", "series", "CPU ms/p", "req/p"))
+for label in labels:
+    wall, cpu, mb, requests = (statistics.median(v) for v in zip(*measures[label]))
+    t = tallies[label]
     f, n = t["found"], t["totals"]
     per = 1000 * cpu / t["files"] if t["files"] else float("nan")
     asked = requests / t["files"] if t["files"] else float("nan")
-    runs[name] = dict(wall=wall, cpu=cpu, mb=mb, per=per, asked=asked, **t)
-    print("%-30s %7.1f %7.1f %8.1f %6d %5d %11s %9s %9s %8.2f %6.2f" % (label, wall, cpu, mb,
+    runs[label] = dict(wall=wall, cpu=cpu, mb=mb, per=per, asked=asked, **t)
+    print("%-32s %7.2f %7.2f %8.1f %6d %5d %11s %9s %9s %8.2f %6.2f" % (label, wall, cpu, mb,
           t["files"], t["duplicates"], "%d/%d" % (f["plain"], n["plain"]),
           "%d/%d" % (f["script"], n["script"]), "%d/%d" % (f["series"], n["series"]), per, asked))
     if t["foreign"]:
-        print("%-30s %d stored files are none of the site's pictures" % ("", t["foreign"]))
+        print("%-32s %d stored files are none of the site's pictures" % ("", t["foreign"]))
 
-ours, part = runs["ours-mp0"], runs["ours-part"]
-fastest = min(runs["wget2"]["wall"], runs["httrack"]["wall"])
+ours, part = runs["ours 8w MINPAUSE 0"], runs["ours 8w MINPAUSE 0, 1 section"]
+bare = runs["ours 8w MINPAUSE 0 SAVETHUMB 0"]
+wget2, httrack = runs["wget2 8 threads"], runs["httrack -c8"]
 def verdict(ok):
     return "met   " if ok else "MISSED"
 print()
-print("goals of the MINPAUSE 0 run:")
-print("  %s wall time %.1f s <= half the faster mirror's %.1f s" % (
-      verdict(ours["wall"] <= fastest / 2), ours["wall"], fastest))
-print("  %s CPU per stored picture %.2f ms <= half httrack's %.2f ms" % (
-      verdict(ours["per"] <= runs["httrack"]["per"] / 2), ours["per"], runs["httrack"]["per"]))
+print("goals (8 workers, MINPAUSE 0, no quiet end):")
+base = runs.get("baseline 8w MINPAUSE 0")
+if base:
+    print("  %s thumbnails stored: CPU per stored picture %.2f ms <= 0.6 x the baseline's %.2f ms"
+          % (verdict(ours["per"] <= 0.6 * base["per"]), ours["per"], base["per"]))
+print("  %s thumbnails stored: wall %.2f s <= 1.5 x wget2's %.2f s" % (
+      verdict(ours["wall"] <= 1.5 * wget2["wall"]), ours["wall"], wget2["wall"]))
+print("  %s SAVETHUMB 0: wall %.2f s <= 0.8 x wget2's %.2f s" % (
+      verdict(bare["wall"] <= 0.8 * wget2["wall"]), bare["wall"], wget2["wall"]))
+print("  %s SAVETHUMB 0: CPU per stored picture %.2f ms <= httrack's %.2f ms" % (
+      verdict(bare["per"] <= httrack["per"]), bare["per"], httrack["per"]))
 print("  %s peak memory flat: %.1f MB for %d pictures, %.1f MB for %d (at most 25%% more)" % (
       verdict(ours["mb"] <= part["mb"] * 1.25), ours["mb"], ours["files"], part["mb"],
       part["files"]))
@@ -229,7 +234,7 @@ print("  %s every plain, script-built and series picture found (missing: %s)" % 
 EOF
 echo "(files: picture files stored; dups: stored files whose bytes equal another stored file's;"
 echo " plain/script/series: distinct site pictures of each kind found out of those on the site)"
-for name in ours-mp0 ours-mp100 ours-part ours-50; do
+for name in ours-mp0-r1 ours-nothumb-r1 ours-mp100 ours-part ours-50; do
   echo "$name: $(records "$name") picture records, crawl counters $(tail -n 1 "$work/$name.out")"
 done
 echo

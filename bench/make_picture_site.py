@@ -2,10 +2,11 @@
 """Writes the picture site that bench/crawl_vs_mirrors.sh serves and crawls, and tallies what a
 crawler stored from it.
 
-  make_picture_site.py site DIR GALLERIES CLI
+  make_picture_site.py site DIR GALLERIES CLI [LARGE]
       Writes the site under DIR/site and DIR/manifest.tsv (one line per distinct picture: MD5 of
       its bytes, its kind, its address). CLI is snapgarner-cli, which turns PNG pictures into the
-      JPEG bases (its thumbnail verb writes JPEG files).
+      JPEG bases (its thumbnail verb writes JPEG files). LARGE (default 0) of the script-opened
+      JPEGs, spread evenly over the galleries, are 4000 x 3000 photos instead of small ones.
   make_picture_site.py tally MANIFEST FOLDER [--one-char-folders]
       Prints one JSON object: picture files stored under FOLDER, those whose content repeats
       another stored file, and the distinct pictures of each kind found.
@@ -37,6 +38,7 @@ SERIES = 6
 SERIES_LINKED = 3
 JPEG_BASES = 96
 PICTURE_W, PICTURE_H = 48, 36
+LARGE_W, LARGE_H = 4000, 3000
 
 STYLE = "<style>img{width:48px;height:36px}</style>"
 
@@ -61,15 +63,16 @@ def pixels(number, width, height):
     return rows
 
 
-def png_bytes(number, width=PICTURE_W, height=PICTURE_H):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
+
+def png_bytes(number, width=PICTURE_W, height=PICTURE_H):
     raw = b"".join(b"\x00" + row for row in pixels(number, width, height))
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6))
-            + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(raw, 6)) + png_chunk(b"IEND", b""))
 
 
 def gif_bytes(number, width=PICTURE_W, height=PICTURE_H):
@@ -101,6 +104,32 @@ def gif_bytes(number, width=PICTURE_W, height=PICTURE_H):
     screen = struct.pack("<HHBBB", width, height, 0xF6, 0, 0)  # global table of 128 colours
     image = b"," + struct.pack("<HHHHB", 0, 0, width, height, 0)
     return b"GIF89a" + screen + bytes(palette) + image + bytes(blocks) + b";"
+
+
+def large_jpeg_base(folder, cli):
+    """A 4000 x 3000 JPEG of smooth light with a fine grain, made by the CLI's thumbnail verb
+    from a PNG whose rows are slices of one long pattern row (quick to write in Python)."""
+    width, height = LARGE_W, LARGE_H
+    pattern = bytearray()
+    state = 12345
+    for x in range(2 * width):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        grain = (state >> 16) % 24
+        pattern += bytes(((x // 40 + grain) % 256, (x // 23 + grain) % 256, (x // 61 + grain) % 256))
+    raw = bytearray()
+    for y in range(height):
+        start = (y * 7) % width * 3
+        raw += b"\x00" + pattern[start:start + width * 3]
+    png = os.path.join(folder, "large.png")
+    jpg = os.path.join(folder, "large.jpg")
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    with open(png, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+                  + png_chunk(b"IDAT", zlib.compress(bytes(raw), 1)) + png_chunk(b"IEND", b""))
+    subprocess.run([cli, "--home", folder, "thumbnail", png, "--box", "%dx%d" % (width, height),
+                    "--out", jpg], check=True, stdout=subprocess.DEVNULL)
+    with open(jpg, "rb") as data:
+        return data.read()
 
 
 def jpeg_bases(folder, cli):
@@ -143,17 +172,19 @@ def write(path, data):
         out.write(data if isinstance(data, bytes) else data.encode())
 
 
-def make_site(root, galleries, cli):
+def make_site(root, galleries, cli, large):
     site = os.path.join(root, "site")
     bases = jpeg_bases(os.path.join(root, "jpeg-bases"), cli)
+    large_base = [large_jpeg_base(os.path.join(root, "jpeg-bases"), cli)] if large else []
+    large_galleries = {g * galleries // large for g in range(min(large, galleries))}
     manifest = []
     counter = [0]
 
-    def picture(path, kind, ext):
+    def picture(path, kind, ext, photo=False):
         counter[0] += 1
         n = counter[0]
-        data = {"jpg": lambda: jpeg_bytes(n, bases), "png": lambda: png_bytes(n),
-                "gif": lambda: gif_bytes(n)}[ext]()
+        data = {"jpg": lambda: jpeg_bytes(n, large_base if photo else bases),
+                "png": lambda: png_bytes(n), "gif": lambda: gif_bytes(n)}[ext]()
         write(os.path.join(site, path), data)
         manifest.append((hashlib.md5(data).hexdigest(), kind, "/" + path))
         return data
@@ -176,7 +207,7 @@ def make_site(root, galleries, cli):
                 body.append('<img src="../%s" alt="picture %d">' % (path, i))
         for w in range(2):
             path = "big/%s/w%d.jpg" % (gid, w)
-            picture(path, "script", "jpg")
+            picture(path, "script", "jpg", photo=w == 0 and g in large_galleries)
             body.append('<a href="javascript:void(0)" onclick="window.open(\'../%s\')">large %d</a>'
                         % (path, w))
         options = []
@@ -268,8 +299,8 @@ def tally(manifest_path, folder, one_char_folders):
 
 
 def main(argv):
-    if len(argv) == 5 and argv[1] == "site":
-        make_site(argv[2], int(argv[3]), argv[4])
+    if len(argv) in (5, 6) and argv[1] == "site":
+        make_site(argv[2], int(argv[3]), argv[4], int(argv[5]) if len(argv) == 6 else 0)
     elif len(argv) in (4, 5) and argv[1] == "tally":
         tally(argv[2], argv[3], len(argv) == 5 and argv[4] == "--one-char-folders")
     else:

@@ -29,20 +29,25 @@ int CAnalystWin::Analyse(const char* bytes, size_t count, const std::string& url
     earlierLinks_.keys.clear();
     try {
         htmlParser.scriptSupport = scripts;
-        if (!htmlParser.Analyse(page, url, description, taskId, level, scripts)) return 0;
+        const bool read = htmlParser.Analyse(page, url, description, taskId, level, scripts);
+        earlierLinks_.PassEnded();
+        if (!read) return 0;
         result = 1;
         if (!htmlParser.scriptDocument.empty() && scripts) {
             scriptParser.title = htmlParser.title;
             result =
                 scriptParser.RunScripts(htmlParser.scriptDocument, url, description, taskId, level);
+            earlierLinks_.PassEnded();
         }
     } catch (const std::exception&) {
-        // Links queued before the failure stay queued.
+        // Links taken before the failure stay taken.
+        earlierLinks_.PassEnded();
         return 0;
     }
     // Last, so that the addresses the other passes found keep their descriptions.
     if (todaysPages) {
         (void)pagePass.Analyse(page, url, description, htmlParser.title, taskId, level, scripts);
+        earlierLinks_.PassEnded();
     }
     return result;
 }

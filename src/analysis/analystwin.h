@@ -42,6 +42,7 @@ private:
     public:
         explicit CPageKeys(CLinkSink& next) : next_(next) {}
         int AddLink(const LinkItem& link) override;
+        void PassEnded() override { next_.PassEnded(); }
         std::unordered_set<std::string> keys;
 
     private:

@@ -13,8 +13,11 @@ namespace snap {
 class CLinkSink {
 public:
     virtual ~CLinkSink() = default;
-    // 1 when the link was queued, else 0.
+    // 1 when the link was taken (queued, or held until its pass ends), else 0.
     virtual int AddLink(const LinkItem& link) = 0;
+    // One pass over the page has handed over all its links: a sink that holds links back
+    // hands them on now.
+    virtual void PassEnded() {}
 };
 
 // Fetches an external script for the page extractor: the worker's transfer in a crawl.

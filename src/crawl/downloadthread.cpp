@@ -135,6 +135,19 @@ CDownloadThread::Flow CDownloadThread::EndThread(const LinkItem* link, bool hand
     return Flow::End;
 }
 
+int CDownloadThread::StoreSink::AddLink(const LinkItem& link) {
+    worker_.pageStems_.Note(link.referrer, link.url);
+    held_.push_back(link);
+    return 1;
+}
+
+void CDownloadThread::StoreSink::PassEnded() {
+    if (held_.empty()) return;
+    for (const LinkItem& link : held_) worker_.QueueLink(link);
+    held_.clear();
+    if (worker_.wakeWorkers_ && worker_.links_.queuedCount > 0) worker_.wakeWorkers_();
+}
+
 int CDownloadThread::QueueLink(const LinkItem& link) {
     const int queued = links_.AddLink(link);
     if (queued == 0 && links_.closed) refusedOnStop_ = true;
@@ -295,9 +308,9 @@ CDownloadThread::Flow CDownloadThread::Page(const LinkItem& link, int64_t receiv
     (void)analyst_->Analyse(reinterpret_cast<const char*>(page.data()),
                             static_cast<size_t>(received), WithoutAccount(currentAddress_),
                             link.description, link.taskId, link.level, scripts_, todaysPages_);
+    linkSink_.PassEnded();  // whatever a pass that ended early still holds
     // The requests the page's scripts had answered count as pages fetched.
     stats_.pagesDownloaded += 1 + analyst_->pagePass.requests();
-    if (wakeWorkers_ && links_.queuedCount > 0) wakeWorkers_();
     return AfterLink(link);
 }
 

@@ -65,17 +65,18 @@ private:
     // What comes after a link was handled.
     enum class Flow { NextLink, Idle, End };
 
-    // Adds the links the analysis finds to the store, noting their numbered stems first.
+    // Adds the links the analysis finds to the store a pass at a time: the numbered stems of
+    // all the links of a pass are noted before any of them can be taken, so that a worker
+    // guessing a series from one of them knows every number the page links.
     class StoreSink : public CLinkSink {
     public:
         explicit StoreSink(CDownloadThread& worker) : worker_(worker) {}
-        int AddLink(const LinkItem& link) override {
-            worker_.pageStems_.Note(link.referrer, link.url);
-            return worker_.QueueLink(link);
-        }
+        int AddLink(const LinkItem& link) override;
+        void PassEnded() override;
 
     private:
         CDownloadThread& worker_;
+        std::vector<LinkItem> held_;
     };
     // Fetches a page's external scripts with the worker's transfer, all of them together
     // within the transfer's time-out.
