@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/boxfilter.h"
@@ -182,16 +183,30 @@ TEST(RowFittingTest, RowsFittedAsTheyArriveEqualTheWholePictureBoxFiltered) {
     }
 }
 
-// Data cut inside the pixels: the rows fitted so far are dropped and the status is the whole
-// decode's.
-TEST(RowFittingTest, CutDataFailAsTheWholeDecodeFails) {
+// Damaged copies of a picture: cut inside the pixels, cut at the end, and overwritten in the
+// middle (compressed data may then fail to decode; plain pixels change) or right after the
+// first 8 bytes (the start of a TIFF's first strip, headers of the other formats).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> Damaged(
+    const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> scrambled = bytes;
+    std::fill_n(scrambled.begin() + long(bytes.size() / 3), 64, uint8_t{0xFF});
+    std::vector<uint8_t> early = bytes;
+    std::fill_n(early.begin() + 8, 8, uint8_t{0xFF});
+    return {{"cut in half", {bytes.begin(), bytes.begin() + long(bytes.size() / 2)}},
+            {"cut 3 bytes short", {bytes.begin(), bytes.end() - 3}},
+            {"overwritten in the middle", scrambled},
+            {"overwritten after 8 bytes", early}};
+}
+
+// Damaged data: the rows fitted so far are dropped and the status is the whole decode's; what
+// still decodes is fitted as the whole picture is.
+TEST(RowFittingTest, DamagedDataFailAsTheWholeDecodeFails) {
     for (const Variant& v : AllVariants()) {
-        for (const size_t keep : {v.bytes.size() / 2, v.bytes.size() - 3}) {
-            SCOPED_TRACE(v.name + ", " + std::to_string(keep) + " bytes");
-            const std::vector<uint8_t> cut(v.bytes.begin(), v.bytes.begin() + long(keep));
+        for (const auto& [damage, bytes] : Damaged(v.bytes)) {
+            SCOPED_TRACE(v.name + ", " + damage);
             CBitmap32 whole, rows;
-            const DecodeResult wholeResult = DecodePicture(cut, whole);
-            const DecodeResult rowsResult = DecodePicture(cut, rows, RowsInBox());
+            const DecodeResult wholeResult = DecodePicture(bytes, whole);
+            const DecodeResult rowsResult = DecodePicture(bytes, rows, RowsInBox());
             EXPECT_EQ(rowsResult.status, wholeResult.status);
             if (!rowsResult.ok()) {
                 EXPECT_TRUE(rows.empty());
