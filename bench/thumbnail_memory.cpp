@@ -1,15 +1,20 @@
 // The memory a thumbnail costs: the peak resident memory, over what the process held before,
-// while a 5640 x 3172 photo-like PNG (read from memory) is made into a thumbnail of the views'
-// box, by the thumbnail builder and, for comparison, by decoding the whole picture and then
-// box-filtering it. The picture's own bytes are held before the measurement starts.
+// while a 5640 x 3172 photo-like picture (read from memory) is made into a thumbnail of the
+// views' box, by the thumbnail builder and, for comparison, by decoding the whole picture and
+// then box-filtering it. One picture a format whose decoder can fit the rows in the box as they
+// arrive: PNG, GIF (interlaced as well), TIFF (in strips of 16 rows and in one strip), BMP and
+// PCX. The picture's own bytes are held before the measurement starts.
 //
 // usage: thumbnail_memory [WIDTH HEIGHT]
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "picture/boxfilter.h"
@@ -20,25 +25,69 @@
 
 namespace {
 
-// Smooth light and colour with a fine grain, as in a photo; written as RGB.
-std::vector<uint8_t> PhotoPng(int width, int height) {
-    snap::test::TestPicture picture{width, height, {}};
+using snap::test::IndexedPicture;
+using snap::test::Rgba;
+using snap::test::TestPicture;
+
+// Smooth light and colour with a fine grain, as in a photo.
+TestPicture Photo(int width, int height) {
+    TestPicture picture{width, height, {}};
     picture.pixels.reserve(size_t(width) * size_t(height));
     uint32_t state = 12345;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             state = state * 1103515245u + 12345u;
             const int grain = int(state >> 28) - 8;
-            picture.pixels.push_back(snap::test::Rgba{uint8_t((x * 200) / width + grain + 20),
-                                                      uint8_t((y * 180) / height + 30 - grain),
-                                                      uint8_t(((x + y) / 64) % 2 * 90 + 60)});
+            picture.pixels.push_back(Rgba{uint8_t((x * 200) / width + grain + 20),
+                                          uint8_t((y * 180) / height + 30 - grain),
+                                          uint8_t(((x + y) / 64) % 2 * 90 + 60)});
         }
     }
-    return snap::test::WritePng(picture, {.colourType = 2});
+    return picture;
 }
 
-// Starts a new high-water mark of the resident memory at the present level.
+// The photo in a palette of 6 x 6 x 6 colours, as a GIF holds it.
+IndexedPicture Quantised(const TestPicture& photo) {
+    IndexedPicture picture{photo.width, photo.height, {}, {}};
+    for (int i = 0; i < 216; ++i)
+        picture.palette.push_back(
+            Rgba{uint8_t(i / 36 * 51), uint8_t(i / 6 % 6 * 51), uint8_t(i % 6 * 51)});
+    picture.indices.reserve(photo.pixels.size());
+    for (const Rgba& c : photo.pixels)
+        picture.indices.push_back(
+            uint8_t((c.r + 25) / 51 * 36 + (c.g + 25) / 51 * 6 + (c.b + 25) / 51));
+    return picture;
+}
+
+struct Sample {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<Sample> Samples(int width, int height) {
+    const TestPicture photo = Photo(width, height);
+    std::vector<Sample> samples;
+    samples.push_back({"PNG", snap::test::WritePng(photo, {.colourType = 2})});
+    {
+        const IndexedPicture indexed = Quantised(photo);
+        samples.push_back(
+            {"GIF", snap::test::WriteGif(width, height, indexed.palette, {{.picture = indexed}})});
+        samples.push_back(
+            {"GIF interlaced", snap::test::WriteGif(width, height, indexed.palette,
+                                                    {{.picture = indexed, .interlaced = true}})});
+    }
+    samples.push_back(
+        {"TIFF strips", snap::test::WriteTiff(photo, {.rowsPerStrip = 16, .deflate = true})});
+    samples.push_back({"TIFF one strip", snap::test::WriteTiff(photo, {.rowsPerStrip = height})});
+    samples.push_back({"BMP", snap::test::WriteColourBmp(photo, 24)});
+    samples.push_back({"PCX", snap::test::WriteColourPcx(photo, 3)});
+    return samples;
+}
+
+// Starts a new high-water mark of the resident memory at the present level, after giving the
+// memory freed so far back to the system: a decode that reused it would not show.
 bool ResetPeak() {
+    malloc_trim(0);
     const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
     if (fd < 0) return false;
     const bool done = ::write(fd, "5", 1) == 1;
@@ -46,28 +95,42 @@ bool ResetPeak() {
     return done;
 }
 
+// The peak over the level before, in KB, while work runs; -1 when it fails.
+template <typename Work>
+long PeakOf(Work&& work) {
+    if (!ResetPeak()) return -1;
+    const long before = snap::bench::ResidentKilobytes();
+    if (!std::forward<Work>(work)()) return -1;
+    return snap::bench::StatusKilobytes("VmHWM:") - before;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int width = argc >= 3 ? std::atoi(argv[1]) : 5640;
     const int height = argc >= 3 ? std::atoi(argv[2]) : 3172;
-    const std::vector<uint8_t> png = PhotoPng(width, height);
-    std::printf("PNG %d x %d, %.1f MB\n", width, height, double(png.size()) / 1e6);
-
-    snap::CThumbnail builder;
-    if (!ResetPeak()) return 1;
-    const long before = snap::bench::ResidentKilobytes();
-    if (!builder.MakeThumbnail(png, "p.png", "p.png")) return 1;
-    std::printf("thumbnail builder: peak %ld KB over the %ld KB held before\n",
-                snap::bench::StatusKilobytes("VmHWM:") - before, before);
-
-    snap::CBitmap32 full, thumb;
-    if (!ResetPeak()) return 1;
-    const long again = snap::bench::ResidentKilobytes();
-    if (!snap::DecodePicture(png, full).ok()) return 1;
-    const snap::FittedSize size = snap::FitInBox(full.width(), full.height(), 90, 90);
-    if (!snap::ResampleBox(full, thumb, size.width, size.height)) return 1;
-    std::printf("whole decode and box filter: peak %ld KB over the %ld KB held before\n",
-                snap::bench::StatusKilobytes("VmHWM:") - again, again);
-    return 0;
+    // Large blocks always come from their own mappings and go back when freed, so that one
+    // measurement does not live on memory an earlier one left behind.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    std::printf("%d x %d pictures; peak resident memory over the level before, KB\n", width,
+                height);
+    std::printf("%-16s %10s %18s %28s\n", "format", "file KB", "thumbnail builder",
+                "whole decode and box filter");
+    int failures = 0;
+    for (const Sample& sample : Samples(width, height)) {
+        const long builder = PeakOf([&] {
+            snap::CThumbnail maker;
+            return maker.MakeThumbnail(sample.bytes, "p", "p") != nullptr;
+        });
+        const long whole = PeakOf([&] {
+            snap::CBitmap32 full, thumb;
+            if (!snap::DecodePicture(sample.bytes, full).ok()) return false;
+            const snap::FittedSize size = snap::FitInBox(full.width(), full.height(), 90, 90);
+            return snap::ResampleBox(full, thumb, size.width, size.height);
+        });
+        if (builder < 0 || whole < 0) ++failures;
+        std::printf("%-16s %10zu %18ld %28ld\n", sample.name.c_str(), sample.bytes.size() / 1024,
+                    builder, whole);
+    }
+    return failures == 0 ? 0 : 1;
 }

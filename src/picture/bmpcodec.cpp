@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
+#include <new>
+#include <vector>
 
 #include "common/bytes.h"
+#include "picture/picturerows.h"
 
 namespace snap {
 namespace {
@@ -205,82 +209,139 @@ void ExpandRow(const BmpLayout& layout, const uint8_t* source, uint8_t* target) 
     }
 }
 
+// The rows are handed on in picture order whichever way the file stores them: the bytes are
+// in memory, so the stored row of each picture row is read where it lies.
 DecodeStatus DecodeUncompressed(std::span<const uint8_t> bytes, const BmpLayout& layout,
-                                CBitmap32& out) {
+                                const DecodeOptions& options, CBitmap32& out) {
     const uint64_t rowBits = static_cast<uint64_t>(layout.width) * layout.bitCount;
     const uint64_t stride = (rowBits + 31) / 32 * 4;
     // The last row may lack its padding.
     const uint64_t needed = stride * (layout.height - 1) + (rowBits + 7) / 8;
     if (bytes.size() - layout.pixelOffset < needed) return DecodeStatus::Damaged;
-    if (!out.Allocate(layout.width, layout.height)) return DecodeStatus::NoMemory;
-    for (int r = 0; r < layout.height; ++r) {
-        const uint8_t* source = bytes.data() + layout.pixelOffset + stride * r;
-        ExpandRow(layout, source, out.row(layout.topDown ? r : layout.height - 1 - r));
+    CPictureRows rows;
+    if (!rows.Start(layout.width, layout.height, options, out)) return DecodeStatus::NoMemory;
+    for (int y = 0; y < layout.height; ++y) {
+        const int stored = layout.topDown ? y : layout.height - 1 - y;
+        ExpandRow(layout, bytes.data() + layout.pixelOffset + stride * stored, rows.NextRow());
+        rows.AddRow();
     }
     return DecodeStatus::Ok;
 }
 
+// Where the RLE stream stands: the offset of the next code, and the stored row and column of
+// the pixel it paints next.
+struct RleState {
+    size_t at = SIZE_MAX;  // SIZE_MAX: a stored row the stream never enters
+    int x = 0;
+    int row = 0;
+};
+
 // The RLE8 and RLE4 pixel stream. Runs and deltas that reach past the right edge are cut
 // there; anything after the last row is ignored. Data that end before the last row is done,
-// without the end-of-picture mark, make the picture damaged.
+// without the end-of-picture mark, make the picture damaged. Rows only move on (to the next
+// line or down by a delta), so each stored row's codes lie together in the stream: one pass
+// notes where they begin, and each row is then painted by itself, in whatever order the
+// picture's rows are wanted.
 class CRleReader {
 public:
-    CRleReader(std::span<const uint8_t> bytes, const BmpLayout& layout, CBitmap32& out)
-        : bytes_(bytes), layout_(layout), out_(out), at_(layout.pixelOffset) {}
+    CRleReader(std::span<const uint8_t> bytes, const BmpLayout& layout)
+        : bytes_(bytes), layout_(layout) {}
 
-    DecodeStatus Run() {
-        const bool four = layout_.compression == kRle4;
-        while (row_ < layout_.height) {
-            if (at_ + 2 > bytes_.size()) return DecodeStatus::Damaged;
-            const uint8_t count = bytes_[at_];
-            const uint8_t value = bytes_[at_ + 1];
-            at_ += 2;
-            if (count > 0) {
-                for (int i = 0; i < count && x_ < layout_.width; ++i)
-                    Paint(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
-            } else if (value == 0) {  // end of line
-                x_ = 0;
-                ++row_;
-            } else if (value == 1) {  // end of picture
-                return DecodeStatus::Ok;
-            } else if (value == 2) {  // move right and up
-                if (at_ + 2 > bytes_.size()) return DecodeStatus::Damaged;
-                x_ = std::min(x_ + bytes_[at_], layout_.width);
-                row_ += bytes_[at_ + 1];
-                at_ += 2;
-            } else if (!Absolute(value, four)) {
-                return DecodeStatus::Damaged;
-            }
+    // Walks the whole stream without painting and notes where each stored row begins.
+    DecodeStatus Index() {
+        try {
+            starts_.assign(static_cast<size_t>(layout_.height), RleState{});
+        } catch (const std::bad_alloc&) {
+            return DecodeStatus::NoMemory;
+        }
+        RleState state{layout_.pixelOffset, 0, 0};
+        starts_[0] = state;
+        while (state.row < layout_.height) {
+            const int row = state.row;
+            const Step step = Advance(state, nullptr);
+            if (step == Step::Damaged) return DecodeStatus::Damaged;
+            if (step == Step::End) break;
+            if (state.row != row && state.row < layout_.height)
+                starts_[static_cast<size_t>(state.row)] = state;
         }
         return DecodeStatus::Ok;
     }
 
-private:
-    // A run of count literal pixels, padded to a whole number of 16-bit words.
-    bool Absolute(int count, bool four) {
-        const size_t length = four ? (static_cast<size_t>(count) + 1) / 2 : count;
-        if (at_ + length > bytes_.size()) return false;
-        for (int i = 0; i < count && x_ < layout_.width; ++i) {
-            const uint8_t byte = bytes_[at_ + (four ? i / 2 : i)];
-            Paint(four ? (i % 2 == 0 ? byte >> 4 : byte & 15) : byte);
+    // Paints stored row `row` (after Index said Ok) into target, layout.width pixels; pixels
+    // the stream does not paint are transparent black.
+    void PaintRow(int row, uint8_t* target) const {
+        std::fill_n(target, 4 * static_cast<size_t>(layout_.width), uint8_t{0});
+        RleState state = starts_[static_cast<size_t>(row)];
+        if (state.at == SIZE_MAX) return;
+        while (state.row == row && Advance(state, target) == Step::Next) {
         }
-        at_ += length + length % 2;
+    }
+
+private:
+    enum class Step : uint8_t { Next, End, Damaged };
+
+    // Carries out the code at state.at; its pixels go into target (the pixels of state.row)
+    // unless target is null.
+    Step Advance(RleState& state, uint8_t* target) const {
+        const bool four = layout_.compression == kRle4;
+        if (state.at + 2 > bytes_.size()) return Step::Damaged;
+        const uint8_t count = bytes_[state.at];
+        const uint8_t value = bytes_[state.at + 1];
+        state.at += 2;
+        if (count > 0) {
+            for (int i = 0; i < count && state.x < layout_.width; ++i)
+                Paint(state, target, four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+        } else if (value == 0) {  // end of line
+            state.x = 0;
+            ++state.row;
+        } else if (value == 1) {  // end of picture
+            return Step::End;
+        } else if (value == 2) {  // move right and up
+            if (state.at + 2 > bytes_.size()) return Step::Damaged;
+            state.x = std::min(state.x + bytes_[state.at], layout_.width);
+            state.row += bytes_[state.at + 1];
+            state.at += 2;
+        } else if (!Absolute(state, target, value, four)) {
+            return Step::Damaged;
+        }
+        return Step::Next;
+    }
+
+    // A run of count literal pixels, padded to a whole number of 16-bit words.
+    bool Absolute(RleState& state, uint8_t* target, int count, bool four) const {
+        const size_t length = four ? (static_cast<size_t>(count) + 1) / 2 : count;
+        if (state.at + length > bytes_.size()) return false;
+        for (int i = 0; i < count && state.x < layout_.width; ++i) {
+            const uint8_t byte = bytes_[state.at + (four ? i / 2 : i)];
+            Paint(state, target, four ? (i % 2 == 0 ? byte >> 4 : byte & 15) : byte);
+        }
+        state.at += length + length % 2;
         return true;
     }
 
-    void Paint(uint32_t index) {
-        const int y = layout_.topDown ? row_ : layout_.height - 1 - row_;
-        Put(out_.row(y) + 4 * static_cast<size_t>(x_), PaletteColour(layout_, index));
-        ++x_;
+    void Paint(RleState& state, uint8_t* target, uint32_t index) const {
+        if (target) Put(target + 4 * static_cast<size_t>(state.x), PaletteColour(layout_, index));
+        ++state.x;
     }
 
     std::span<const uint8_t> bytes_;
     const BmpLayout& layout_;
-    CBitmap32& out_;
-    size_t at_;
-    int x_ = 0;
-    int row_ = 0;
+    std::vector<RleState> starts_;  // one a stored row
 };
+
+DecodeStatus DecodeRle(std::span<const uint8_t> bytes, const BmpLayout& layout,
+                       const DecodeOptions& options, CBitmap32& out) {
+    CRleReader reader(bytes, layout);
+    const DecodeStatus status = reader.Index();
+    if (status != DecodeStatus::Ok) return status;
+    CPictureRows rows;
+    if (!rows.Start(layout.width, layout.height, options, out)) return DecodeStatus::NoMemory;
+    for (int y = 0; y < layout.height; ++y) {
+        reader.PaintRow(layout.topDown ? y : layout.height - 1 - y, rows.NextRow());
+        rows.AddRow();
+    }
+    return DecodeStatus::Ok;
+}
 
 }  // namespace
 
@@ -296,15 +357,9 @@ DecodeResult DecodeBmp(std::span<const uint8_t> bytes, CBitmap32& out,
     BmpLayout layout;
     result.status = ReadLayout(bytes, options, layout, result);
     if (result.status != DecodeStatus::Ok) return result;
-    if (layout.compression == kRle8 || layout.compression == kRle4) {
-        if (!out.Allocate(layout.width, layout.height)) {
-            result.status = DecodeStatus::NoMemory;
-        } else {
-            result.status = CRleReader(bytes, layout, out).Run();
-        }
-    } else {
-        result.status = DecodeUncompressed(bytes, layout, out);
-    }
+    const bool rle = layout.compression == kRle8 || layout.compression == kRle4;
+    result.status = rle ? DecodeRle(bytes, layout, options, out)
+                        : DecodeUncompressed(bytes, layout, options, out);
     if (result.status != DecodeStatus::Ok) out.Clear();
     return result;
 }

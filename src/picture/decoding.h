@@ -37,10 +37,11 @@ struct DecodeOptions {
     // size FitInBox gives the full picture in this box. The other decoders ignore it.
     int boxWidth = 0;
     int boxHeight = 0;
-    // With a box: a decoder that reads rows in order (a PNG that is not interlaced) box-filters
-    // them as they arrive and returns the picture already fitted in the box (FitInBox, the
-    // pixels ResampleBox gives), holding a few rows rather than the whole picture. Thumbnails
-    // ask for it.
+    // With a box: a decoder that can produce the rows in order (PNG that is not interlaced,
+    // GIF, BMP, PCX, TIFF in strips stored top to bottom) box-filters them as they arrive and
+    // returns a picture larger than the box already fitted in it (FitInBox, the pixels
+    // ResampleBox gives the whole picture), holding a few rows rather than the whole picture.
+    // Thumbnails ask for it.
     bool fitRowsInBox = false;
     // Asked while a JPEG or PNG decodes, at every row (group); the first true ends the decode
     // with Stopped. May be empty. Called on the decoding thread.

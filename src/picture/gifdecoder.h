@@ -12,7 +12,8 @@ namespace snap {
 // the bitmap has the screen's size (the first frame's own size when the screen is given as
 // empty). Screen pixels the frame does not paint, and the frame's transparent pixels, have
 // the background colour and alpha 0; indices beyond the colour table read as opaque black.
-// Data that end inside the first picture make it damaged. Any thread.
+// Data that end inside the first picture make it damaged. Asked to fit its rows in a box, it
+// holds one row of the screen, and for an interlaced frame its indices. Any thread.
 [[nodiscard]] DecodeResult DecodeGif(std::span<const uint8_t> bytes, CBitmap32& out,
                                      const DecodeOptions& options = {});
 

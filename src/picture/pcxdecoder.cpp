@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "picture/picturerows.h"
 
 namespace snap {
 namespace {
@@ -190,7 +191,8 @@ DecodeResult DecodePcx(std::span<const uint8_t> bytes, CBitmap32& out,
     PcxLayout layout;
     result.status = ReadLayout(page, options, layout, result);
     if (result.status != DecodeStatus::Ok) return result;
-    if (!out.Allocate(layout.width, layout.height)) {
+    CPictureRows rows;
+    if (!rows.Start(layout.width, layout.height, options, out)) {
         result.status = DecodeStatus::NoMemory;
         return result;
     }
@@ -202,7 +204,8 @@ DecodeResult DecodePcx(std::span<const uint8_t> bytes, CBitmap32& out,
             result.status = DecodeStatus::Damaged;
             return result;
         }
-        ExpandLine(layout, line, out.row(y));
+        ExpandLine(layout, line, rows.NextRow());
+        rows.AddRow();
     }
     return result;
 }

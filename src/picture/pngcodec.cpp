@@ -9,7 +9,7 @@
 
 #include <png.h>
 
-#include "picture/boxfilter.h"
+#include "picture/picturerows.h"
 
 // Reading uses the library's classic interface with its transformations to blue, green, red
 // and alpha: palettes, transparency chunks, grey, 16-bit channels and interlacing. (Its
@@ -57,13 +57,6 @@ int RequestBgra(png_structp png, png_infop info) {
     return passes;
 }
 
-// What the reader fills when it box-filters the rows as they arrive; made by the caller of
-// RunReader, which creates no object with a destructor.
-struct RowFitting {
-    std::vector<uint8_t> row;
-    CBoxRows rows;
-};
-
 void StopIfRequested(png_structp png, const DecodeOptions& options, DecodeResult& result) {
     if (options.stopRequested && options.stopRequested()) {
         result.status = DecodeStatus::Stopped;
@@ -71,23 +64,7 @@ void StopIfRequested(png_structp png, const DecodeOptions& options, DecodeResult
     }
 }
 
-// True when the rows go through the box filter into out, which it then prepared.
-bool StartFitting(png_uint_32 width, png_uint_32 height, int passes, const DecodeOptions& options,
-                  RowFitting& fitting, CBitmap32& out) {
-    if (!options.fitRowsInBox || passes != 1 || options.boxWidth <= 0 || options.boxHeight <= 0)
-        return false;
-    const FittedSize size = FitInBox(static_cast<int>(width), static_cast<int>(height),
-                                     options.boxWidth, options.boxHeight);
-    try {
-        fitting.row.resize(static_cast<size_t>(width) * 4);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return fitting.rows.Start(static_cast<int>(width), static_cast<int>(height), out, size.width,
-                              size.height);
-}
-
-void RunReader(PngSource& source, CBitmap32& out, const DecodeOptions& options, RowFitting& fitting,
+void RunReader(PngSource& source, CBitmap32& out, const DecodeOptions& options, CPictureRows& rows,
                DecodeResult& result) {
     result.status = DecodeStatus::Damaged;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
@@ -113,19 +90,20 @@ void RunReader(PngSource& source, CBitmap32& out, const DecodeOptions& options, 
     }
     const int passes = RequestBgra(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "layout");
-    if (StartFitting(width, height, passes, options, fitting, out)) {
+    // Only rows that come once each, in order, may go through the box filter.
+    if (!rows.Start(static_cast<int>(width), static_cast<int>(height), options, out, passes == 1)) {
+        result.status = DecodeStatus::NoMemory;
+        png_error(png, "no memory");
+    }
+    if (rows.fitting()) {
         for (png_uint_32 y = 0; y < height; ++y) {
             StopIfRequested(png, options, result);
-            png_read_row(png, fitting.row.data(), nullptr);
-            fitting.rows.AddRow(fitting.row.data());
+            png_read_row(png, rows.NextRow(), nullptr);
+            rows.AddRow();
         }
         png_destroy_read_struct(&png, &info, nullptr);
         result.status = DecodeStatus::Ok;
         return;
-    }
-    if (!out.AllocateForOverwrite(static_cast<int>(width), static_cast<int>(height))) {
-        result.status = DecodeStatus::NoMemory;
-        png_error(png, "no memory");
     }
     // Every pass goes over all rows; the library fills in the pixels of the pass and keeps the
     // others. Chunks after the picture data are not read: the picture is complete.
@@ -151,8 +129,8 @@ DecodeResult DecodePng(std::span<const uint8_t> bytes, CBitmap32& out,
         return result;
     }
     PngSource source{bytes, 0};
-    RowFitting fitting;
-    RunReader(source, out, options, fitting, result);
+    CPictureRows rows;
+    RunReader(source, out, options, rows, result);
     return result;
 }
 

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include <tiffio.h>
+
+#include "picture/picturerows.h"
 
 namespace snap {
 namespace {
@@ -80,17 +84,94 @@ struct TiffGuard {
 // The library gives each pixel as one 32-bit word, red in the lowest byte, with colours
 // multiplied by alpha. The bitmap wants blue first and colours not multiplied, as the other
 // decoders give them.
-void ToBitmapOrder(CBitmap32& bitmap) {
-    for (int y = 0; y < bitmap.height(); ++y) {
-        uint8_t* p = bitmap.row(y);
-        for (int x = 0; x < bitmap.width(); ++x, p += 4) {
-            std::swap(p[0], p[2]);
-            const unsigned alpha = p[3];
-            if (alpha == 255 || alpha == 0) continue;
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>(std::min(255u, (p[c] * 255u + alpha / 2) / alpha));
+void ToBitmapOrder(uint8_t* p, int width) {
+    for (int x = 0; x < width; ++x, p += 4) {
+        std::swap(p[0], p[2]);
+        const unsigned alpha = p[3];
+        if (alpha == 255 || alpha == 0) continue;
+        for (int c = 0; c < 3; ++c)
+            p[c] = static_cast<uint8_t>(std::min(255u, (p[c] * 255u + alpha / 2) / alpha));
+    }
+}
+
+// Ends the library's conversion state however the decode ends.
+struct RgbaImageGuard {
+    TIFFRGBAImage image{};
+    bool begun = false;
+    ~RgbaImageGuard() {
+        if (begun) TIFFRGBAImageEnd(&image);
+    }
+};
+
+// True when the picture's rows can be read one by one, top to bottom, and each converted by
+// itself exactly as the whole picture's conversion converts it: strips (tiles come in blocks)
+// with all samples of a pixel together, rows stored top to bottom (the orientations the
+// conversion keeps as they are), and no YCbCr subsampling, whose blocks span several rows.
+bool ReadsRowByRow(TIFF* tiff, const TIFFRGBAImage& image) {
+    return !TIFFIsTiled(tiff) && image.isContig && image.photometric != PHOTOMETRIC_YCBCR &&
+           (image.orientation == ORIENTATION_TOPLEFT || image.orientation == ORIENTATION_LEFTTOP);
+}
+
+// Reads the rows with the library's scanline reader, which decodes each strip once, in order,
+// and converts each row with the conversion the library picked for the picture.
+DecodeStatus FitScanlines(TIFF* tiff, TIFFRGBAImage& image, const DecodeOptions& options,
+                          CBitmap32& out) {
+    const tmsize_t scanlineSize = TIFFScanlineSize(tiff);
+    if (scanlineSize <= 0) return DecodeStatus::Damaged;
+    std::vector<uint8_t> scanline;
+    try {
+        scanline.resize(static_cast<size_t>(scanlineSize));
+    } catch (const std::bad_alloc&) {
+        return DecodeStatus::NoMemory;
+    }
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    CPictureRows rows;
+    if (!rows.Start(width, height, options, out)) return DecodeStatus::NoMemory;
+    for (int y = 0; y < height; ++y) {
+        if (TIFFReadScanline(tiff, scanline.data(), static_cast<uint32_t>(y), 0) < 0) {
+            out.Clear();
+            return DecodeStatus::Damaged;
+        }
+        uint8_t* row = rows.NextRow();
+        // The row is 4-byte aligned and packed: the 32-bit words the conversion writes.
+        image.put.contig(&image, reinterpret_cast<uint32_t*>(row), 0, static_cast<uint32_t>(y),
+                         image.width, 1, 0, 0, scanline.data());
+        ToBitmapOrder(row, width);
+        rows.AddRow();
+    }
+    return DecodeStatus::Ok;
+}
+
+// Reads and converts the whole picture at once, turning it to top-down rows as its
+// orientation says.
+DecodeStatus DecodeWhole(TIFF* tiff, uint32_t width, uint32_t height, CBitmap32& out) {
+    if (!out.Allocate(static_cast<int>(width), static_cast<int>(height)))
+        return DecodeStatus::NoMemory;
+    // The bitmap's rows are packed 32-bit words, exactly the raster the library fills.
+    auto* raster = reinterpret_cast<uint32_t*>(out.data());
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 1)) {
+        out.Clear();
+        return DecodeStatus::Damaged;
+    }
+    for (int y = 0; y < out.height(); ++y) ToBitmapOrder(out.row(y), out.width());
+    return DecodeStatus::Ok;
+}
+
+// A picture larger than the options' box is fitted into it row by row when its layout allows;
+// the others are decoded whole.
+DecodeStatus DecodeDirectory(TIFF* tiff, uint32_t width, uint32_t height,
+                             const DecodeOptions& options, CBitmap32& out) {
+    if (FitsRowsInBox(static_cast<int>(width), static_cast<int>(height), options)) {
+        char message[1024] = {};
+        RgbaImageGuard guard;
+        guard.begun = TIFFRGBAImageBegin(&guard.image, tiff, 1, message) != 0;
+        if (guard.begun && ReadsRowByRow(tiff, guard.image) && guard.image.put.contig &&
+            guard.image.width == width && guard.image.height == height) {
+            return FitScanlines(tiff, guard.image, options, out);
         }
     }
+    return DecodeWhole(tiff, width, height, out);
 }
 
 }  // namespace
@@ -137,18 +218,7 @@ DecodeResult DecodeTiff(std::span<const uint8_t> bytes, CBitmap32& out,
         result.status = DecodeStatus::Unsupported;
         return result;
     }
-    if (!out.Allocate(static_cast<int>(width), static_cast<int>(height))) {
-        result.status = DecodeStatus::NoMemory;
-        return result;
-    }
-    // The bitmap's rows are packed 32-bit words, exactly the raster the library fills.
-    auto* raster = reinterpret_cast<uint32_t*>(out.data());
-    if (!TIFFReadRGBAImageOriented(guard.tiff, width, height, raster, ORIENTATION_TOPLEFT, 1)) {
-        out.Clear();
-        return result;
-    }
-    ToBitmapOrder(out);
-    result.status = DecodeStatus::Ok;
+    result.status = DecodeDirectory(guard.tiff, width, height, options, out);
     return result;
 }
 

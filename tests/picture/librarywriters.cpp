@@ -194,10 +194,18 @@ std::vector<uint8_t> WriteTiff(const TestPicture& p, const TiffOptions& o) {
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(p.height));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, perPixel);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, o.photometric);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, o.jpeg ? PHOTOMETRIC_YCBCR : o.photometric);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION,
-                 o.deflate ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, o.orientation);
+    if (o.jpeg) {
+        // The library's codec takes RGB rows and stores them as YCbCr.
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 90);
+        TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION,
+                     o.deflate ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_NONE);
+    }
     if (o.photometric == 5) TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
     if (o.withAlpha) {
         const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
@@ -224,7 +232,7 @@ std::vector<uint8_t> WriteTiff(const TestPicture& p, const TiffOptions& o) {
             }
         }
     } else {
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, o.rowsPerStrip);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, o.jpeg ? 16 : o.rowsPerStrip);
         for (int y = 0; y < p.height; ++y)
             TIFFWriteScanline(tiff, &samples[size_t(y) * rowBytes], uint32_t(y), 0);
     }

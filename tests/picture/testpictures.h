@@ -118,6 +118,8 @@ struct TiffOptions {
     int photometric = 2;     // 1 grey (red channel), 2 RGB, 5 CMYK (from RGB)
     bool withAlpha = false;  // RGB with an unassociated alpha sample
     bool deflate = false;
+    int orientation = 1;  // the orientation tag, written as is
+    bool jpeg = false;    // RGB stored as JPEG-compressed YCbCr, subsampled 2 x 2, in strips of 16
 };
 std::vector<uint8_t> WriteTiff(const TestPicture& picture, const TiffOptions& options);
 std::vector<uint8_t> WritePaletteTiff(const IndexedPicture& picture);
