@@ -50,9 +50,9 @@ void CCtrlThread::WakeIdleWorkers() {
 void CCtrlThread::Run() {
     for (ProgressRow* row : rows_) {
         if (stopped_) break;
-        auto worker =
-            std::make_unique<CDownloadThread>(hub_, links_, stats_, setup_, recordMutex_,
-                                              pageStems_, row, [this] { WakeIdleWorkers(); });
+        auto worker = std::make_unique<CDownloadThread>(hub_, links_, stats_, setup_, recordMutex_,
+                                                        pageStems_, thumbnailMemory_, row,
+                                                        [this] { WakeIdleWorkers(); });
         if (!worker->Start()) break;
         std::lock_guard lock(workersLock_);
         workers_.push_back(std::move(worker));

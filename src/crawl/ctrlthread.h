@@ -66,6 +66,7 @@ private:
     CEvent stopRequested_{hub_};
     std::timed_mutex recordMutex_;
     CPageStems pageStems_;
+    CByteBudget thumbnailMemory_{CDownloadThread::kThumbnailMemory};
     // The list while it grows, against RequestStop and the workers; with stopped_ checked
     // under it, so that no worker misses a stop.
     std::mutex workersLock_;

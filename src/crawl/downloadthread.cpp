@@ -45,8 +45,8 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
 
 CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats,
                                  const CrawlSetup& setup, std::timed_mutex& recordMutex,
-                                 CPageStems& pageStems, ProgressRow* progressRow,
-                                 std::function<void()> wakeWorkers)
+                                 CPageStems& pageStems, CByteBudget& thumbnailMemory,
+                                 ProgressRow* progressRow, std::function<void()> wakeWorkers)
     : startEvent(hub),
       stopEvent(hub),
       idleEvent(hub),
@@ -55,6 +55,7 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       setup_(setup),
       recordMutex_(recordMutex),
       pageStems_(pageStems),
+      thumbnailMemory_(thumbnailMemory),
       progressRow_(progressRow),
       wakeWorkers_(std::move(wakeWorkers)) {
     if (setup.pictureBase) claims_.emplace(*setup.pictureBase);
@@ -220,6 +221,7 @@ void CDownloadThread::TakeTask(int32_t taskId) {
         todaysPages_ = true;
     }
     options.keepPictureBytes = ThumbnailWanted() ? kThumbnailFromMemory : 0;
+    options.keptBytesBudget = &thumbnailMemory_;
     transfer_.Configure(std::move(options));
 }
 
@@ -385,7 +387,16 @@ const CThumbBmp* CDownloadThread::MakeThumbnail(const std::string& fullPath, int
         transfer_.ReleasePictureBytes();
         return made;
     }
-    return thumbnail_.MakeThumbnail(fullPath, name);
+    // The file is read whole: its bytes are taken from the crawl's budget while they are held.
+    std::error_code unknown;
+    const uintmax_t size = std::filesystem::file_size(fullPath, unknown);
+    if (unknown || size == 0) return thumbnail_.MakeThumbnail(fullPath, name);
+    const size_t taken = thumbnailMemory_.Take(static_cast<size_t>(size), thumbnail_.stopRequested);
+    if (taken == 0)
+        return nullptr;  // stopped while waiting: no thumbnail, as after a stopped decode
+    const CThumbBmp* made = thumbnail_.MakeThumbnail(fullPath, name);
+    thumbnailMemory_.Give(taken);
+    return made;
 }
 
 bool CDownloadThread::ThumbnailWanted() const {

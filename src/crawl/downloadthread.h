@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/linksink.h"
+#include "common/bytebudget.h"
 #include "crawl/crawlevents.h"
 #include "crawl/crawlsetup.h"
 #include "crawl/crawlstats.h"
@@ -38,12 +39,20 @@ public:
     // A picture up to this size is kept in memory while it arrives, and its thumbnail made
     // from there; a larger one is read back from its file.
     static constexpr size_t kThumbnailFromMemory = size_t{32} << 20;
+    // The most the workers of a crawl hold together of the pictures they make thumbnails of,
+    // kept as they arrive or read back from their files. With eight workers on photos of
+    // 16 MB, holding each worker's would take 130 MB; a picture that does not fit waits (when
+    // read back) or is read back later (when it arrives). Decoding is bound by the processor
+    // anyway, so two or three pictures at a time lose no speed.
+    static constexpr size_t kThumbnailMemory = size_t{48} << 20;
 
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
-    // pageStems is the crawl's table of the numbered links of its pages, shared by its workers.
+    // pageStems is the crawl's table of the numbered links of its pages, and thumbnailMemory
+    // its budget of kThumbnailMemory, both shared by its workers.
     CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
-                    std::timed_mutex& recordMutex, CPageStems& pageStems, ProgressRow* progressRow,
+                    std::timed_mutex& recordMutex, CPageStems& pageStems,
+                    CByteBudget& thumbnailMemory, ProgressRow* progressRow,
                     std::function<void()> wakeWorkers);
     ~CDownloadThread();
     CDownloadThread(const CDownloadThread&) = delete;
@@ -147,6 +156,7 @@ private:
     const CrawlSetup& setup_;
     std::timed_mutex& recordMutex_;
     CPageStems& pageStems_;
+    CByteBudget& thumbnailMemory_;
     ProgressRow* progressRow_;
     std::function<void()> wakeWorkers_;
     // The duplicate claims of the transfer over the project's pictures; none without them.

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+
 #include <string_view>
+#include "common/bytebudget.h"
 
 #include "records/records.h"
 
@@ -44,7 +46,10 @@ struct TransferOptions {
     ProfileRecord profileLimits{};  // the task's picture profile
     // A picture of at most this many bytes that Download writes is kept in memory as well
     // (pictureBytes), so that its thumbnail needs no second read of the file; 0 keeps none.
+    // With a budget, each piece is taken from it as it arrives (and given back when the copy
+    // goes); a piece the budget cannot give ends the copy.
     size_t keepPictureBytes = 0;
+    CByteBudget* keptBytesBudget = nullptr;
 
     ProgressRow* progressControl = nullptr;       // may be absent
     PictureClaims* claims = nullptr;              // where picture names are claimed; may be absent

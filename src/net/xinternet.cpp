@@ -100,6 +100,7 @@ struct XInternetCallbacks {
 CXInternet::CXInternet() : buffer_(new uint8_t[kBufferSize]()) {}
 
 void CXInternet::Configure(TransferOptions options) {
+    ReleasePictureBytes();  // what it holds was taken from the old options' budget
     options_ = std::move(options);
     intake_.Configure(options_.profileLimits, options_.claims);
 }
@@ -110,6 +111,7 @@ void CXInternet::Explain(const std::string& text) const {
 }
 
 CXInternet::~CXInternet() {
+    ReleasePictureBytes();
     CloseHandles();
 }
 

@@ -158,6 +158,9 @@ public:
     [[nodiscard]] int64_t receivedBytes() const { return receivedBytes_; }
 
 private:
+    // Keeps the picture that begins to arrive when its declared length allows (see
+    // TransferOptions::keepPictureBytes).
+    void StartKeeping(int64_t declared);
     friend struct XInternetCallbacks;
 
     enum class Sink : uint8_t { Download, Resume, Memory };
@@ -250,6 +253,7 @@ private:
     // The picture's bytes as Download writes them, while keeping_ (see pictureBytes).
     std::vector<uint8_t> kept_;
     bool keeping_ = false;
+    size_t keptBudgeted_ = 0;  // what keeping it took from TransferOptions::keptBytesBudget
     Request request_;
     CPictureIntake intake_;
     CXURLInfo responseInfo_;

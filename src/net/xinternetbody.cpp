@@ -23,6 +23,14 @@ void CXInternet::ReleasePictureBytes() {
     if (kept_.capacity() > kKeptReuseBytes) std::vector<uint8_t>().swap(kept_);
     kept_.clear();
     keeping_ = false;
+    if (keptBudgeted_ > 0) options_.keptBytesBudget->Give(keptBudgeted_);
+    keptBudgeted_ = 0;
+}
+
+void CXInternet::StartKeeping(int64_t declared) {
+    ReleasePictureBytes();
+    keeping_ = options_.keepPictureBytes > 0 && declared >= 0 &&
+               static_cast<uint64_t>(declared) <= options_.keepPictureBytes;
 }
 
 int64_t CXInternet::Download(const std::string& localPath, std::string_view formData) {
@@ -69,9 +77,7 @@ void CXInternet::StartDownloadBody() {
     // A page is followed by a zero in the buffer (see TakeDownloadPiece); the buffer is not
     // cleared as a whole.
     buffer_[0] = 0;
-    const int64_t declared = responseInfo_.contentLength;
-    keeping_ = options_.keepPictureBytes > 0 && declared >= 0 &&
-               static_cast<uint64_t>(declared) <= options_.keepPictureBytes;
+    StartKeeping(responseInfo_.contentLength);
 }
 
 bool CXInternet::TakeDownloadPiece(const uint8_t* data, size_t size) {
@@ -142,8 +148,11 @@ bool CXInternet::WriteBuffered() {
 void CXInternet::KeepBuffered() {
     if (!keeping_) return;
     const Request& r = request_;
+    CByteBudget* budget = options_.keptBytesBudget;
     const bool fits = r.fileOffset == static_cast<int64_t>(kept_.size()) &&
-                      kept_.size() + r.fill <= options_.keepPictureBytes;
+                      kept_.size() + r.fill <= options_.keepPictureBytes &&
+                      (!budget || budget->TryTake(r.fill));
+    if (fits && budget) keptBudgeted_ += r.fill;
     try {
         if (fits) {
             // The declared length (within the limit) is room for the whole picture at once.
@@ -154,9 +163,9 @@ void CXInternet::KeepBuffered() {
         }
     } catch (const std::bad_alloc&) {
     }
-    // Past the limit, or out of memory: the picture's thumbnail is read from its file.
-    keeping_ = false;
-    kept_.clear();
+    // Past the limit, beyond the budget, or out of memory: the picture's thumbnail is read from
+    // its file.
+    ReleasePictureBytes();
     kept_.shrink_to_fit();
 }
 
@@ -238,8 +247,7 @@ int64_t CXInternet::Resume(const std::string& relativePath, std::string_view for
         return kDownloadFailed;
     }
     intake_.BeginResume(relativePath);
-    kept_.clear();
-    keeping_ = false;
+    ReleasePictureBytes();
     const auto downloadAgain = [&] {
         const int64_t result = Download(full->string(), formData);
         if (result > 0) intake_.SetSavedPath(relativePath);

@@ -450,6 +450,34 @@ TEST_F(TransferTest, PictureBytesAreKeptInMemoryWhenAskedAndSmallEnough) {
     }
 }
 
+TEST_F(TransferTest, PictureBytesAreKeptWithinTheSharedBudget) {
+    pictures["declared.jpg"] = JpegOfSize(50000);
+    // A budget too small for the picture: nothing kept, and all of it given back.
+    CByteBudget small(30000);
+    t.Set([&](TransferOptions& o) {
+        o.keepPictureBytes = 32 << 20;
+        o.keptBytesBudget = &small;
+    });
+    EXPECT_GT(t.Get(server.Url("/pics/declared.jpg")), 0);
+    EXPECT_TRUE(t.net.pictureBytes().empty());
+    EXPECT_TRUE(small.TryTake(30000));
+    t.net.DiscardPicture();
+
+    // Room enough: the copy holds its bytes of the budget until it is given back.
+    CByteBudget room(60000);
+    t.Set([&](TransferOptions& o) {
+        o.keepPictureBytes = 32 << 20;
+        o.keptBytesBudget = &room;
+    });
+    EXPECT_GT(t.Get(server.Url("/pics/declared.jpg")), 0);
+    EXPECT_EQ(t.net.pictureBytes().size(), 50000u);
+    EXPECT_FALSE(room.TryTake(10001));
+    t.net.ReleasePictureBytes();
+    EXPECT_TRUE(room.TryTake(60000));
+    room.Give(60000);
+    t.net.DiscardPicture();
+}
+
 TEST_F(TransferTest, ProfileRefusesAPictureAfterItsFirstPiece) {
     test::JpegShape small;
     small.width = small.height = 50;
