@@ -17,7 +17,8 @@ namespace snap::test {
 
 class CScreenModel {
 public:
-    CScreenModel(int columns, int rows) : columns_(columns), rows_(rows), cells_(rows, Blank()) {}
+    CScreenModel(int columns, int rows)
+        : columns_(columns), rows_(rows), cells_(rows, Blank()), continued_(rows, false) {}
 
     void Feed(std::string_view bytes) {
         pending_.append(bytes);
@@ -38,7 +39,8 @@ public:
     }
     // Lines that scrolled off the top, oldest first.
     [[nodiscard]] const std::vector<std::string>& history() const { return history_; }
-    // The text of each line at the moment a character was written past its end.
+    // The text of each line, on the screen or scrolled off, that was written past the last
+    // column: its first screen line as it was when it wrapped.
     [[nodiscard]] const std::vector<std::string>& wrapped() const { return wrapped_; }
     [[nodiscard]] int unknown() const { return unknown_; }
     [[nodiscard]] int row() const { return row_; }
@@ -55,20 +57,26 @@ private:
         return text;
     }
 
-    void LineFeed() {
+    void LineFeed(bool wrap = false) {
         column_ = 0;
         if (row_ + 1 < rows_) {
             ++row_;
-            return;
+        } else {
+            history_.push_back(Text(cells_.front()));
+            cells_.erase(cells_.begin());
+            cells_.push_back(Blank());
+            continued_.erase(continued_.begin());
+            continued_.push_back(false);
         }
-        history_.push_back(Text(cells_.front()));
-        cells_.erase(cells_.begin());
-        cells_.push_back(Blank());
+        continued_[row_] = wrap;
     }
 
     void ClearBelow() {
         for (int c = column_; c < columns_; ++c) cells_[row_][c] = " ";
-        for (int r = row_ + 1; r < rows_; ++r) cells_[r] = Blank();
+        for (int r = row_ + 1; r < rows_; ++r) {
+            cells_[r] = Blank();
+            continued_[r] = false;
+        }
     }
 
     // Handles the sequence at the start of bytes; the bytes it used, 0 when incomplete.
@@ -111,6 +119,7 @@ private:
             row_ = std::max(0, row_ - (number.empty() ? 1 : std::stoi(number)));
         } else if (command == 'K' && number == "2") {
             cells_[row_] = Blank();
+            continued_[row_] = false;
         } else if (command == 'J' && (number.empty() || number == "0")) {
             ClearBelow();
         } else {
@@ -122,8 +131,8 @@ private:
     void Put(const std::string& glyph) {
         const int width = std::max(cli::DisplayColumns(glyph), 1);
         if (column_ + width > columns_) {
-            wrapped_.push_back(Text(cells_[row_]));
-            LineFeed();
+            if (!continued_[row_]) wrapped_.push_back(Text(cells_[row_]));
+            LineFeed(true);
         }
         cells_[row_][column_] = glyph;
         for (int extra = 1; extra < width; ++extra) cells_[row_][column_ + extra] = "";
@@ -133,6 +142,7 @@ private:
     int columns_;
     int rows_;
     std::vector<Line> cells_;
+    std::vector<bool> continued_;  // a row that a line wrapped onto
     std::vector<std::string> history_;
     std::vector<std::string> wrapped_;
     std::string pending_;

@@ -192,7 +192,8 @@ TEST_F(StatusCliTest, ADumbTerminalGetsPlainLines) {
     BuildSite(3, 0);
     for (const std::string& term : {std::string("dumb"), std::string()}) {
         const TerminalRun run = RunOnTerminal(
-            {"crawl", project, "--delay", "0", "--min-pause", "0", "--restart"}, 80, term);
+            {"crawl", project, "--delay", "0", "--min-pause", "0", "--end-wait", "0", "--restart"},
+            80, term);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << term;
         EXPECT_NE(run.output.find("Project folder:   " + ProjectFolder()), std::string::npos);
@@ -206,29 +207,31 @@ TEST_F(StatusCliTest, WithoutATerminalEverythingIsPlainLines) {
     const CliResult r = Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--end-wait",
                              "0", "--threads", "1", "-v"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-    EXPECT_NE(r.out.find(" stored, "), std::string::npos) << "no status line:\n" << r.out;
+    const std::string out = "\n" + r.out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    EXPECT_NE(out.find(" stored, "), std::string::npos) << "no status line:\n" << out;
     for (const std::string& path : paths) {
-        EXPECT_NE(r.out.find("\nStored " + site.Url(path) + " as "), std::string::npos) << path;
+        EXPECT_NE(out.find("\nStored " + site.Url(path) + " as "), std::string::npos) << path;
     }
-    EXPECT_NE(r.out.find("\nFailed " + site.Url("/missing/gone.jpg") + ": "), std::string::npos);
-    const size_t summary = r.out.find("\nPictures stored:  6\n");
-    ASSERT_NE(summary, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nProject folder:   " + ProjectFolder() + "\n"), std::string::npos);
-    EXPECT_EQ(r.out.find("Resume with:"), std::string::npos);
-    EXPECT_EQ(r.out.find("Stored ", summary), std::string::npos) << "a -v line after the summary";
+    EXPECT_NE(out.find("\nFailed " + site.Url("/missing/gone.jpg") + ": "), std::string::npos);
+    const size_t summary = out.find("\nPictures stored:  6\n");
+    ASSERT_NE(summary, std::string::npos) << out;
+    EXPECT_NE(out.find("\nProject folder:   " + ProjectFolder() + "\n"), std::string::npos);
+    EXPECT_EQ(out.find("Resume with:"), std::string::npos);
+    EXPECT_EQ(out.find("Stored ", summary), std::string::npos) << "a -v line after the summary";
 }
 
 TEST_F(StatusCliTest, QuietSaysNothingAndJsonKeepsStandardOutputForTheResult) {
     BuildSite(3, 0);
-    const CliResult quiet = Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--quiet"});
+    const CliResult quiet =
+        Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--end-wait", "0", "--quiet"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(Run({"crawl", project, "--quiet", "-v"}).status, 2);
 
-    const CliResult json =
-        Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--restart", "-v", "--json"});
+    const CliResult json = Run({"crawl", project, "--delay", "0", "--min-pause", "0", "--end-wait",
+                                "0", "--restart", "-v", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.json().object()["ended"].toString(), "completed") << json.out;
     EXPECT_NE(json.err.find("Failed " + site.Url("/missing/gone.jpg")), std::string::npos);

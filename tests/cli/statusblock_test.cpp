@@ -143,8 +143,8 @@ TEST_P(LiveStatusRedraw, LeavesNoDebrisAndNoRowWiderThanTheTerminal) {
         if (n % 4 == 1) above.push_back("Stored " + kLongAddress + " as A/" + std::to_string(n));
         if (n % 10 == 3) above.push_back("Failed http://x.example/" + std::to_string(n) + ": 404");
         for (const std::string& line : above) {
-            const size_t length = line.size();  // ASCII: one column per byte
-            expectedWraps += length == 0 ? 0 : (length - 1) / static_cast<size_t>(size.columns);
+            // ASCII: one column per byte.
+            expectedWraps += line.size() > static_cast<size_t>(size.columns) ? 1 : 0;
         }
         allAbove.insert(allAbove.end(), above.begin(), above.end());
         const std::vector<std::string> rows = cli::LiveStatusRows(Workers(n), Figures(n), size);
