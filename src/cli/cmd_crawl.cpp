@@ -1,11 +1,13 @@
 // The crawl verb: runs every enabled task of a project to the end, a pause or an abort.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/crawlconsole.h"
 #include "cli/projectaccess.h"
+#include "cli/statuslines.h"
 #include "crawl/crawlmonitor.h"
 #include "crawl/crawlstart.h"
 #include "crawl/picturesink.h"
@@ -65,20 +67,32 @@ Value Counters(const CCrawlMonitor& monitor, MonitorState how) {
     return result;
 }
 
+// The command that resumes the paused crawl of the project, wherever it is typed.
+std::string ResumeCommand(const std::string& projectPath) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(projectPath, error);
+    return "snapgarner-cli crawl " + ShellWord(error ? projectPath : absolute.string()) +
+           " --resume";
+}
+
 }  // namespace
 
 int RunCrawl(CArgs& args) {
     const auto password = args.Option("--password");
     const bool resume = args.Flag("--resume");
     const bool restart = args.Flag("--restart");
-    const bool quiet = args.Flag("--quiet");
-    const bool json = args.Flag("--json");
+    ConsoleOptions output;
+    output.quiet = args.Flag("--quiet");
+    output.json = args.Flag("--json");
+    output.verbose = args.Flag("--verbose");
+    output.verbose = args.Flag("-v") || output.verbose;
     CIniSettingsStore store(SettingsFilePath());
     AppSettings settings;
     if (!LoadSettings(settings, store)) throw Failure("The settings file cannot be read.");
     ApplyOverrides(args, settings);
     const auto words = args.Positionals(1, 1);
     if (resume && restart) throw UsageError("--resume and --restart exclude each other");
+    if (output.quiet && output.verbose) throw UsageError("--quiet and -v exclude each other");
 
     CProjectFile project;
     OpenProject(project, words[0], password);
@@ -88,7 +102,8 @@ int RunCrawl(CArgs& args) {
     CProjectPictureSink sink(project.pictures);
     CrawlSetup setup = MakeProjectCrawlSetup(settings, store, project, sink);
 
-    CCrawlConsole console(project, quiet, json);
+    CCrawlConsole console(project, output);
+    setup.journal = &console;
     if (resume || restart) console.resumeAnswer = resume;
     CStopSignals stopSignals;
     CCrawlMonitor monitor(console);
@@ -96,7 +111,8 @@ int RunCrawl(CArgs& args) {
         return 1;
     }
     const MonitorState how = console.Run(monitor);
-    if (json) Print(Counters(monitor, how), true);
+    if (output.json) Print(Counters(monitor, how), true);
+    console.ShowSummary(monitor, how, ResumeCommand(project.path()));
     switch (how) {
         case MonitorState::Pausing:
             return kExitPaused;

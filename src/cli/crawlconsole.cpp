@@ -3,11 +3,15 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include "cli/terminalsession.h"
 #include "common/displaytext.h"
+#include "common/fixedtext.h"
+#include "common/paths.h"
 
 namespace snap::cli {
 namespace {
@@ -20,8 +24,20 @@ void OnStopSignal(int) {
     gSignals.fetch_add(1);
 }
 
-// Without a terminal the status goes out as one line this often.
+// Without a live terminal the status goes out as one line this often.
 constexpr int kLogLineTicks = 5;
+
+// Text from a page or a record, made safe to print on a terminal.
+std::string Printable(std::string_view bytes) {
+    return WithVisibleControls(DisplayText(bytes));
+}
+
+// The notices of a crawl's end, which are no errors: a quiet crawl keeps them to itself (its
+// exit status tells how it ended).
+bool IsEndNotice(std::string_view text) {
+    return text == "Download Completed." || text == "Download Aborted." ||
+           text == "Download Paused.";
+}
 
 }  // namespace
 
@@ -51,16 +67,19 @@ void CConsoleRow::ShowProgress(std::string_view text, std::optional<int> positio
 
 std::string CConsoleRow::Line() {
     std::lock_guard lock(lock_);
+    const std::string waiting = ProgressText(kProgressWaiting, {});
+    if (text_.empty() || text_ == waiting) return waiting;
     // The text names an address found on a page: shown without the terminal commands it may hold.
-    return "[" + std::to_string(position_) + "%] " + WithVisibleControls(DisplayText(text_));
+    return "[" + std::to_string(position_) + "%] " + Printable(text_);
 }
 
-CCrawlConsole::CCrawlConsole(CProjectFile& project, bool quiet, bool json)
+CCrawlConsole::CCrawlConsole(CProjectFile& project, const ConsoleOptions& options)
     : project_(project),
-      quiet_(quiet),
-      json_(json),
-      live_(!quiet && !json && ::isatty(STDOUT_FILENO) != 0),
-      messages_(json ? stderr : stdout) {}
+      options_(options),
+      live_(!options.quiet && !options.json && CTerminalSession::LiveCapable()),
+      messages_(options.json ? stderr : stdout) {}
+
+CCrawlConsole::~CCrawlConsole() = default;
 
 ProgressRow* CCrawlConsole::AddConnectionRow() {
     rows_.push_back(std::make_unique<CConsoleRow>());
@@ -68,8 +87,10 @@ ProgressRow* CCrawlConsole::AddConnectionRow() {
 }
 
 void CCrawlConsole::RemoveConnectionRows() {
+    const std::vector<std::string> lines = TakeJournal();
     std::lock_guard hold(outputLock_);
-    ClearStatus();
+    Write(stdout, block_.Erase());
+    for (const std::string& line : lines) Write(messages_, line + "\n");
     rows_.clear();
 }
 
@@ -81,9 +102,12 @@ bool CCrawlConsole::ContinueWithoutLog() {
 
 void CCrawlConsole::ShowMessage(std::string_view text) {
     std::lock_guard hold(outputLock_);
-    ClearStatus();
-    std::fprintf(messages_, "%.*s\n", static_cast<int>(text.size()), text.data());
-    std::fflush(messages_);
+    if (options_.quiet) {
+        if (!IsEndNotice(text)) Write(stderr, std::string(text) + "\n");
+        return;
+    }
+    Write(stdout, block_.Erase());
+    Write(messages_, std::string(text) + "\n");
 }
 
 CrawlStartDialogs::SaveResult CCrawlConsole::SaveProject() {
@@ -103,7 +127,7 @@ bool CCrawlConsole::ResumePausedCrawl() {
 }
 
 void CCrawlConsole::SetTotal(int64_t total) {
-    if (!quiet_)
+    if (!options_.quiet)
         std::fprintf(messages_, "Loading paused links... (%lld)\n", static_cast<long long>(total));
 }
 
@@ -111,41 +135,59 @@ bool CCrawlConsole::Cancelled() {
     return CStopSignals::count() > 0;
 }
 
-void CCrawlConsole::ClearStatus() {
-    if (!live_ || shownLines_ == 0) return;
-    std::printf("\x1b[%zuA\x1b[J", shownLines_);
-    shownLines_ = 0;
+void CCrawlConsole::PictureStored(std::string_view address, const PictureFileRecord& record) {
+    if (!options_.verbose) return;
+    std::string line = "Stored " + Printable(address) + " as " +
+                       Printable(RecordPathToFs(GetText(record.savedName)).string());
+    std::lock_guard hold(journalLock_);
+    journal_.push_back(std::move(line));
 }
 
-void CCrawlConsole::ShowStatus(const MonitorTexts& t) {
-    if (quiet_ || json_) return;
-    std::string block;
-    if (live_) {
-        block += "Connections\n";
-        for (auto& row : rows_) block += "  " + row->Line() + "\n";
-    }
-    block += "Connections: " + t.connections + "  " + t.kilobytes + " KB at " + t.speed +
-             " KB/sec  " + t.elapsed + "\n";
-    block += "Pages    queued " + t.pagesQueued + "  downloaded " + t.pagesDownloaded +
-             "  errors " + t.pagesFailed + "\n";
-    block += "Pictures queued " + t.picturesQueued + "  downloaded " + t.picturesDownloaded +
-             "  errors " + t.picturesFailed + "  filtered " + t.picturesFiltered + "  duplicate " +
-             t.picturesDuplicate + "\n";
+void CCrawlConsole::FailureLogged(std::string_view address, std::string_view reason) {
+    if (!options_.verbose) return;
+    std::string line = "Failed " + Printable(address) + ": " + Printable(reason);
+    std::lock_guard hold(journalLock_);
+    journal_.push_back(std::move(line));
+}
+
+std::vector<std::string> CCrawlConsole::TakeJournal() {
+    std::lock_guard hold(journalLock_);
+    return std::exchange(journal_, {});
+}
+
+void CCrawlConsole::Write(FILE* to, const std::string& bytes) {
+    if (bytes.empty()) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), to);
+    std::fflush(to);
+}
+
+void CCrawlConsole::ShowStatus(bool tick) {
+    const std::vector<std::string> lines = TakeJournal();
+    if (options_.quiet || (lines.empty() && !tick)) return;
     std::lock_guard hold(outputLock_);
-    ClearStatus();
-    std::fputs(block.c_str(), stdout);
-    std::fflush(stdout);
-    if (live_) {
-        shownLines_ = 0;
-        for (char c : block) shownLines_ += c == '\n';
+    if (live_ && terminal_) {
+        if (terminal_->Continued()) block_.Forget();
+        std::vector<std::string> rows;
+        if (texts_) {
+            std::vector<std::string> workers;
+            for (auto& row : rows_) workers.push_back(row->Line());
+            rows = LiveStatusRows(workers, *texts_, terminal_->Size());
+        }
+        Write(stdout, block_.Draw(lines, rows));
+        return;
+    }
+    for (const std::string& line : lines) Write(messages_, line + "\n");
+    if (tick && !options_.json && texts_ && ++ticks_ % kLogLineTicks == 0) {
+        Write(stdout, PlainStatusLine(*texts_) + "\n");
     }
 }
 
 MonitorState CCrawlConsole::Run(CCrawlMonitor& monitor) {
     using namespace std::chrono;
-    auto nextTick = steady_clock::now() + seconds(1);
+    started_ = steady_clock::now();
+    if (live_) terminal_ = std::make_unique<CTerminalSession>();
+    auto nextTick = started_ + seconds(1);
     int handledSignals = 0;
-    int ticks = 0;
     while (!ended_) {
         std::this_thread::sleep_for(milliseconds(50));
         const int signals = CStopSignals::count();
@@ -156,14 +198,42 @@ MonitorState CCrawlConsole::Run(CCrawlMonitor& monitor) {
             handledSignals = signals;
         }
         if (pauseRequested_.exchange(false)) monitor.Pause();
-        if (steady_clock::now() >= nextTick) {
+        const bool tick = steady_clock::now() >= nextTick;
+        if (tick) {
             nextTick += seconds(1);
-            const MonitorTexts texts = monitor.Tick();
-            if (live_ || ++ticks % kLogLineTicks == 0) ShowStatus(texts);
+            texts_ = monitor.Tick();
         }
+        ShowStatus(tick);
     }
+    finished_ = steady_clock::now();
     monitor.HandleCrawlEnded();
+    terminal_.reset();
     return endedHow_;
+}
+
+void CCrawlConsole::ShowSummary(const CCrawlMonitor& monitor, MonitorState how,
+                                const std::string& resumeCommand) {
+    if (options_.quiet || options_.json) return;
+    const CrawlStats& s = monitor.stats;
+    CrawlSummary summary;
+    summary.picturesStored = s.picturesDownloaded;
+    summary.picturesFiltered = s.picturesFiltered;
+    summary.picturesDuplicate = s.picturesDuplicate;
+    summary.picturesFailed = s.picturesFailed;
+    summary.pagesDownloaded = s.pagesDownloaded;
+    summary.pagesFailed = s.pagesFailed;
+    // The kilobytes counted so far and the bytes of the interval the monitor had not yet added.
+    summary.bytes = std::llround(s.totalKilobytes * 1024.0) + s.bytesInInterval.load();
+    summary.elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(finished_ - started_).count();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(project_.folder(), error);
+    summary.projectFolder = error ? project_.folder() : folder.string();
+    if (how == MonitorState::Pausing) summary.resumeCommand = resumeCommand;
+    std::string block;
+    for (const std::string& line : SummaryLines(summary)) block += Printable(line) + "\n";
+    std::lock_guard hold(outputLock_);
+    Write(stdout, block);
 }
 
 }  // namespace snap::cli

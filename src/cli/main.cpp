@@ -56,8 +56,9 @@ const Command kCommands[] = {
     {"crawl",
      "crawl FILE.SGP [--threads N] [--delay S] [--min-pause MS] [--end-wait MS] [--retries N]\n"
      "  [--timeout S] [--max-pictures N] [--free-space MB] [--resume|--restart] [--password PW]\n"
-     "  [--quiet] [--json]\n"
-     "  crawls every enabled task; Ctrl-C pauses, a second Ctrl-C aborts\n"
+     "  [--quiet|-v] [--json]\n"
+     "  crawls every enabled task; Ctrl-C pauses, a second Ctrl-C aborts; -v (--verbose) names\n"
+     "  every stored picture and every failure\n"
      "  exit 0 completed, 3 paused, 4 aborted, 1 could not start",
      RunCrawl},
     {"thumbnail",

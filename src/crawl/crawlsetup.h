@@ -12,6 +12,7 @@
 namespace snap {
 
 class CCookieShare;
+class CrawlJournal;
 class CPictureBase;
 class PictureSink;
 
@@ -32,6 +33,8 @@ struct CrawlSetup {
     CPictureBase* pictureBase = nullptr;
     // Receives every saved picture.
     PictureSink* pictureSink = nullptr;
+    // Hears of stored pictures and logged failures; may be absent.
+    CrawlJournal* journal = nullptr;
 
     // The first entry of the task, or null.
     [[nodiscard]] const CrawlEntry* FindEntry(int32_t taskId) const;

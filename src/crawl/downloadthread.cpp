@@ -6,11 +6,13 @@
 #include "analysis/analystwin.h"
 #include "common/fixedtext.h"
 #include "common/paths.h"
+#include "crawl/crawljournal.h"
 #include "crawl/extensionclass.h"
 #include "crawl/pictureentry.h"
 #include "crawl/picturesink.h"
 #include "crawl/workerpriority.h"
 #include "net/linkresolver.h"
+#include "net/outcometext.h"
 #include "net/siteaccount.h"
 #include "net/transfersettings.h"
 #include "store/picturebase.h"
@@ -179,6 +181,8 @@ bool CDownloadThread::Pause() {
 void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
     if (stopFlag || IsSequenceGuess(link.description)) return;
     if (links_.LogError(link, outcomeCode) == 0) return;
+    if (setup_.journal)
+        setup_.journal->FailureLogged(WithoutAccount(link.url), OutcomeText(outcomeCode));
     if (ExtensionClass(link.url) > kLastPageClass) {
         stats_.picturesFailed += 1;
     } else {
@@ -415,6 +419,7 @@ bool CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileReco
     }
     std::lock_guard held(recordMutex_, std::adopt_lock);
     if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, record);
+    if (setup_.journal) setup_.journal->PictureStored(WithoutAccount(currentAddress_), record);
     return true;
 }
 

@@ -173,6 +173,10 @@ TEST_F(CrawlCliTest, SigintPausesAndAResumedCrawlFinishesTheRest) {
     EXPECT_TRUE(fs::exists(work.File("Site.files/Pause.m02")));
     const int64_t paused = RecordsOnDisk();
     EXPECT_LT(paused, 30);
+    const auto out = ReadBytes(work.File("out.txt"));
+    EXPECT_NE(std::string(out.begin(), out.end())
+                  .find("\nResume with:      snapgarner-cli crawl " + project + " --resume\n"),
+              std::string::npos);
 
     const CliResult resumed = Run({"crawl", project, "--delay", "0", "--threads", "4", "--json"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
