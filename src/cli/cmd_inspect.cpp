@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
+#include "crawl/pictureentry.h"
 #include "picture/imageinfo.h"
 
 namespace snap::cli {
@@ -83,7 +85,8 @@ int RunInspect(CArgs& args) {
     ReadOnToFrameHeader(path, info);
 
     Value result;
-    result.Add("type", std::string(ImageTypeName(info.type)));
+    result.Add("kind", CodeValue(static_cast<int>(info.type), ImageTypeName(info.type)));
+    result.Add("type", PictureTypeValue(PictureTypeCode(info.storageName)));
     result.Add("bitsPerPixel", static_cast<int>(info.bitsPerPixel));
     result.Add("width", info.width);
     result.Add("height", info.height);

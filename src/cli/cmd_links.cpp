@@ -22,7 +22,7 @@ public:
         item.Add("url", link.url);
         item.Add("description", link.description);
         item.Add("level", link.level);
-        item.Add("taskId", link.taskId);
+        item.Add("task", link.taskId);
         item.Add("postData", link.postData);
         item.Add("referrer", link.referrer);
         links.push_back(std::move(item));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/jsonstyle.h"
 #include "cli/picturevalue.h"
 #include "cli/projectaccess.h"
 #include "common/displaytext.h"
@@ -130,10 +131,10 @@ int RunPictures(CArgs& args) {
     rows.FetchPage(filter, perPage, current);
 
     Value::Array list;
-    for (const PictureRecord& row : rows.page()) list.push_back(PictureRowValue(row, json));
+    for (const PictureRecord& row : rows.page()) list.push_back(PictureRowValue(row));
     Value result;
     result.Add("task", filter);
-    result.Add("sort", kSortNames[key - 1]);
+    result.Add("sort", CodeValue(key, kSortNames[key - 1]));
     result.Add("ascending", ascending);
     result.Add("page", current);
     result.Add("pageCount", pageCount);
@@ -151,7 +152,7 @@ int RunPicture(CArgs& args) {
     const int32_t id = ParseId(words[1]);
     CProjectFile project;
     OpenProject(project, words[0], password);
-    Print(PictureRowValue(FindPicture(project, id), json), json);
+    Print(PictureRowValue(FindPicture(project, id)), json);
     return 0;
 }
 

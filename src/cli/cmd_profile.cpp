@@ -45,6 +45,11 @@ void ForEachProfileField(Visit&& visit) {
     visit("--get-asf", "getAsf", &ProfileRecord::getAsf);
 }
 
+// The get- and only- options are flags; limits take any value of their field.
+bool IsFlagOption(const std::string& option) {
+    return option.rfind("--get-", 0) == 0 || option == "--animated-gif-only";
+}
+
 std::vector<ProfileEdit> ProfileOptions(CArgs& args) {
     std::vector<ProfileEdit> edits;
     if (auto name = args.Option("--name")) {
@@ -53,8 +58,7 @@ std::vector<ProfileEdit> ProfileOptions(CArgs& args) {
     ForEachProfileField([&](const char* option, const char*, auto member) {
         using Field = std::remove_reference_t<decltype(std::declval<ProfileRecord&>().*member)>;
         const std::string name = option;
-        // The get- and only- options are flags; limits take any value of their field.
-        const bool flag = name.rfind("--get-", 0) == 0 || name == "--animated-gif-only";
+        const bool flag = IsFlagOption(name);
         const long long max = flag ? 1 : static_cast<long long>(std::numeric_limits<Field>::max());
         if (auto value = args.Number(option, 0, max)) {
             edits.push_back(
@@ -68,8 +72,12 @@ Value ProfileValue(const ProfileRecord& profile) {
     Value v;
     v.Add("id", profile.id);
     v.Add("name", std::string(GetText(profile.name)));
-    ForEachProfileField([&](const char*, const char* name, auto member) {
-        v.Add(name, static_cast<int64_t>(profile.*member));
+    ForEachProfileField([&](const char* option, const char* name, auto member) {
+        if (IsFlagOption(option)) {
+            v.Add(name, profile.*member != 0);
+        } else {
+            v.Add(name, static_cast<int64_t>(profile.*member));
+        }
     });
     return v;
 }

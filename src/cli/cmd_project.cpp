@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "cli/commands.h"
+#include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
 #include "common/fixedtext.h"
-#include "common/timetext.h"
 #include "store/projectopen.h"
 
 namespace snap::cli {
@@ -43,7 +43,7 @@ int RunInfo(CArgs& args) {
     Value info;
     info.Add("idCounter", project.idCounter);
     info.Add("recordCount", project.recordCount);
-    info.Add("created", json ? Value(project.created) : Value(LocalTimeText(project.created)));
+    info.Add("created", TimeValue(project.created));
     info.Add("passwordProtected", project.passwordProtected());
     const TaskRecord* root = project.FindTask(0);
     info.Add("name", std::string(GetText((root ? *root : project.records().front()).name)));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
 #include "report/projectsummary.h"
 #include "report/reportpage.h"
@@ -50,15 +51,14 @@ void OpenInBrowser(const std::string& address) {
     }
 }
 
-Value SummaryValue(const ProjectSummary& summary, bool json) {
+Value SummaryValue(const ProjectSummary& summary) {
     Value v;
     v.Add("name", summary.name);
-    v.Add("created", SummaryCreatedText(summary.created));
-    if (json) v.Add("createdTime", summary.created);
-    v.Add("tasks", summary.taskCount);
-    v.Add("pictures", static_cast<int64_t>(summary.pictureCount));
-    v.Add("totalSize", SummarySizeText(summary.totalBytes));
-    if (json) v.Add("totalBytes", static_cast<int64_t>(summary.totalBytes));
+    v.Add("created", TimeValue(summary.created, SummaryCreatedText(summary.created)));
+    v.Add("taskCount", summary.taskCount);
+    v.Add("pictureCount", static_cast<int64_t>(summary.pictureCount));
+    v.Add("totalSize", BytesValue(static_cast<int64_t>(summary.totalBytes),
+                                  SummarySizeText(summary.totalBytes)));
     return v;
 }
 
@@ -76,7 +76,7 @@ int RunReport(CArgs& args) {
     CProjectFile project;
     OpenProject(project, words[0], password);
     if (summaryOnly) {
-        Print(SummaryValue(SummarizeProject(project), json), json);
+        Print(SummaryValue(SummarizeProject(project)), json);
         return 0;
     }
     const auto page = WriteReportPage(project);

@@ -61,7 +61,7 @@ int RunSearch(CArgs& args) {
 
     Value::Array list;
     for (const PictureRecord& row : project.pictures.searchResults.AllRows()) {
-        list.push_back(PictureRowValue(row, json));
+        list.push_back(PictureRowValue(row));
     }
     Value result;
     result.Add("total", static_cast<int64_t>(progress.total()));

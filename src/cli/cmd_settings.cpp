@@ -1,52 +1,107 @@
-// The settings verbs: list the effective options, read and write raw values of the store.
+// The settings verbs: list every known key with its value and default, read one, write one.
+// Keys are named "SECTION/KEY" (or SECTION KEY, two words); unknown keys and values outside a
+// key's range are refused, so nothing the program does not read ends up in the file.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "cli/closematch.h"
 #include "cli/commands.h"
-#include "records/appsettings.h"
+#include "common/displaytext.h"
+#include "records/settingcatalog.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
 
 namespace snap::cli {
 namespace {
 
-bool IsSecret(const std::string& section, const std::string& key) {
-    for (const SettingField& field : SettingFields()) {
-        if (field.secret && section == field.section && key == field.key) return true;
-    }
-    return false;
+// A key's value as JSON: numbers as numbers, texts as strings.
+Value Typed(const SettingKey& key, const std::string& value) {
+    if (!key.number) return Value(value);
+    return Value(static_cast<int64_t>(std::stoll(value)));
 }
 
-int List(CArgs& args, const SettingsStore& store) {
-    const bool json = args.Flag("--json");
-    args.Positionals(0, 0);
-    AppSettings settings;
-    if (!LoadSettings(settings, store)) throw Failure("The settings file cannot be read.");
-    Value list;
-    for (const SettingField& field : SettingFields()) {
-        if (field.secret) continue;  // the proxy password is never shown
-        if (field.number) {
-            list.Add(field.name, settings.*field.number);
-        } else {
-            list.Add(field.name, settings.*field.text);
-        }
+Value KeyValue(const SettingKey& key, const SettingsStore& store) {
+    const bool set = store.Get(key.section, key.key).has_value();
+    Value v;
+    v.Add("key", key.name());
+    v.Add("section", key.section);
+    v.Add("name", key.key);
+    v.Add("type", key.number ? "number" : "text");
+    v.Add("value", key.secret ? Value() : Typed(key, EffectiveSettingValue(key, store)));
+    v.Add("default", Typed(key, key.defaultValue));
+    v.Add("min", key.number ? Value(key.min) : Value());
+    v.Add("max", key.number ? Value(key.max) : Value());
+    v.Add("set", set);
+    v.Add("secret", key.secret);
+    return v;
+}
+
+// "SECTION/KEY = value (default ...)", texts in quotes; a secret only as set or unset.
+std::string KeyLine(const SettingKey& key, const SettingsStore& store) {
+    const auto shown = [&key](const std::string& value) {
+        return key.number ? value : "\"" + value + "\"";
+    };
+    std::string line = key.name() + " = ";
+    if (key.secret) {
+        line += store.Get(key.section, key.key) ? "(set)" : "(unset)";
+    } else {
+        line +=
+            shown(EffectiveSettingValue(key, store)) + " (default " + shown(key.defaultValue) + ")";
     }
-    Print(list, json);
+    return WithVisibleControls(DisplayText(line));
+}
+
+// The known key a name or a section and key words stand for; a UsageError naming the
+// closest known key when there is none.
+const SettingKey& KnownKey(const std::vector<std::string>& words) {
+    std::string section = words[0];
+    std::string key;
+    if (words.size() == 2) {
+        key = words[1];
+    } else if (const size_t slash = section.rfind('/'); slash != std::string::npos) {
+        key = section.substr(slash + 1);
+        section.resize(slash);
+    }
+    if (const SettingKey* known = FindSettingKey(section, key)) return *known;
+    const std::string name = key.empty() ? section : section + "/" + key;
+    std::vector<std::string> names;
+    for (const SettingKey& candidate : SettingCatalog()) names.push_back(candidate.name());
+    std::string message = "unknown setting " + name;
+    if (const auto match = ClosestMatch(name, names)) message += "; did you mean " + *match + "?";
+    throw UsageError(WithVisibleControls(DisplayText(message)));
+}
+
+int List(bool json, const SettingsStore& store) {
+    if (!store.readable()) throw Failure("The settings file cannot be read.");
+    if (json) {
+        Value::Array list;
+        for (const SettingKey& key : SettingCatalog()) list.push_back(KeyValue(key, store));
+        Print(Value(std::move(list)), true);
+        return 0;
+    }
+    for (const SettingKey& key : SettingCatalog()) {
+        std::printf("%s\n", KeyLine(key, store).c_str());
+    }
     return 0;
 }
 
-int Get(CArgs& args, const SettingsStore& store) {
-    const auto words = args.Positionals(2, 2);
-    if (IsSecret(words[0], words[1])) throw Failure("The proxy password is never shown.");
-    const auto value = store.Get(words[0], words[1]);
-    if (!value) throw Failure(words[0] + "/" + words[1] + " is not set.");
-    std::printf("%s\n", value->c_str());
+int Get(const SettingKey& key, const SettingsStore& store) {
+    if (key.secret) throw Failure(key.name() + " is secret and never shown.");
+    if (!store.readable()) throw Failure("The settings file cannot be read.");
+    std::printf("%s\n",
+                WithVisibleControls(DisplayText(EffectiveSettingValue(key, store))).c_str());
     return 0;
 }
 
-int Set(CArgs& args, SettingsStore& store) {
-    const auto words = args.Positionals(3, 3);
-    store.Set(words[0], words[1], words[2]);
+int Set(const SettingKey& key, const std::string& value, SettingsStore& store) {
+    if (key.number) {
+        store.SetInt(key.section, key.key,
+                     static_cast<int32_t>(ParseNumber(value, key.min, key.max, key.name())));
+    } else {
+        store.Set(key.section, key.key, value);
+    }
     if (!store.Sync()) throw Failure("The settings file cannot be written.");
     return 0;
 }
@@ -55,10 +110,25 @@ int Set(CArgs& args, SettingsStore& store) {
 
 int RunSettings(CArgs& args) {
     const std::string action = args.Shift("settings action");
-    CIniSettingsStore store(SettingsFilePath());
-    if (action == "list") return List(args, store);
-    if (action == "get") return Get(args, store);
-    if (action == "set") return Set(args, store);
+    if (action == "list") {
+        const bool json = args.Flag("--json");
+        args.Positionals(0, 0);
+        const CIniSettingsStore store(SettingsFilePath());
+        return List(json, store);
+    }
+    if (action == "get") {
+        const SettingKey& key = KnownKey(args.Positionals(1, 2));
+        const CIniSettingsStore store(SettingsFilePath());
+        return Get(key, store);
+    }
+    if (action == "set") {
+        std::vector<std::string> words = args.Positionals(2, 3);
+        const std::string value = words.back();
+        words.pop_back();
+        const SettingKey& key = KnownKey(words);
+        CIniSettingsStore store(SettingsFilePath());
+        return Set(key, value, store);
+    }
     throw UsageError("unknown settings action " + action);
 }
 

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
 #include "common/fixedtext.h"
 #include "net/siteaccount.h"
@@ -17,23 +19,29 @@
 namespace snap::cli {
 namespace {
 
+// Where pages and pictures may lie, by the scope's code.
+Value ScopeValue(uint8_t scope) {
+    static constexpr std::string_view kNames[] = {"directory", "site", "domain", "anywhere"};
+    return CodeValue(scope, scope < std::size(kNames) ? kNames[scope] : std::string_view());
+}
+
 Value OptionsValue(const TaskRecord& t) {
     // The site password is never shown.
     const ProjectOptions& o = t.options;
     Value v;
-    v.Add("profileId", o.profileId);
-    v.Add("siteRequiresPassword", o.siteRequiresPassword);
+    v.Add("profile", o.profileId);
+    v.Add("siteRequiresPassword", o.siteRequiresPassword != 0);
     v.Add("siteUser", std::string(GetText(o.siteUser)));
     v.Add("pageInclude", std::string(GetText(o.pageInclude)));
     v.Add("pageExclude", std::string(GetText(o.pageExclude)));
     v.Add("pictureInclude", std::string(GetText(o.pictureInclude)));
     v.Add("pictureExclude", std::string(GetText(o.pictureExclude)));
-    v.Add("sequencePictures", o.sequencePictures);
-    v.Add("pageScope", o.pageScope);
-    v.Add("pictureScope", o.pictureScope);
+    v.Add("sequencePictures", o.sequencePictures != 0);
+    v.Add("pageScope", ScopeValue(o.pageScope));
+    v.Add("pictureScope", ScopeValue(o.pictureScope));
     v.Add("levels", o.levels);
-    v.Add("scripts", o.scripts);
-    v.Add("modern", ReadsTodaysPages(t) ? 1 : 0);
+    v.Add("scripts", o.scripts != 0);
+    v.Add("modern", ReadsTodaysPages(t));
     return v;
 }
 
@@ -42,7 +50,7 @@ Value TaskValue(const TaskRecord& t) {
     v.Add("id", t.id);
     v.Add("name", std::string(GetText(t.name)));
     v.Add("startUrl", WithoutAccount(GetText(t.startUrl)));
-    v.Add("disabled", t.disabled);
+    v.Add("disabled", t.disabled != 0);
     v.Add("options", OptionsValue(t));
     return v;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/jsonstyle.h"
 #include "common/asciitext.h"
 #include "picture/bmpcodec.h"
 #include "picture/jpegcodec.h"
@@ -111,7 +112,8 @@ int RunThumbnail(CArgs& args) {
     }
 
     Value result;
-    result.Add("format", std::string(PictureFormatName(builder.lastResult().format)));
+    const PictureFormat format = builder.lastResult().format;
+    result.Add("format", CodeValue(static_cast<int>(format), PictureFormatName(format)));
     result.Add("sourceWidth", product->sourceWidth);
     result.Add("sourceHeight", product->sourceHeight);
     result.Add("boxWidth", box.width);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/jsonstyle.h"
 #include "net/linkresolver.h"
 #include "net/neterrors.h"
 #include "net/urlparser.h"
@@ -20,7 +21,8 @@ int Parse(CArgs& args) {
     Value result;
     result.Add("code", code);
     if (code == kNetOk) {
-        result.Add("serviceType", std::string(SchemeKindName(url.serviceType)));
+        result.Add("serviceType",
+                   CodeValue(static_cast<int>(url.serviceType), SchemeKindName(url.serviceType)));
         result.Add("host", url.host);
         result.Add("port", static_cast<int>(url.port));
         result.Add("object", url.object);

@@ -44,8 +44,9 @@ const Command kCommands[] = {
      RunProfile},
     {"settings",
      "settings list [--json]\n"
-     "settings get SECTION KEY\n"
-     "settings set SECTION KEY VALUE",
+     "settings get SECTION/KEY\n"
+     "settings set SECTION/KEY VALUE\n"
+     "  (SECTION KEY as two words is taken too; settings list names every key)",
      RunSettings},
     {"set-password", "set-password FILE.SGP [--password OLD] --new-password NEW", RunSetPassword},
     {"inspect",

@@ -51,6 +51,12 @@ void WriteJsonString(std::string& out, const std::string& text) {
 
 Value::Value(std::string text) : data_(DisplayText(text)) {}
 
+Value Value::WithText(Value json, std::string text) {
+    Value shown;
+    shown.data_ = Shown{Array{std::move(json)}, DisplayText(text)};
+    return shown;
+}
+
 Value& Value::Add(std::string key, Value value) {
     if (!std::holds_alternative<Object>(data_)) data_ = Object{};
     std::get<Object>(data_).emplace_back(std::move(key), std::move(value));
@@ -66,6 +72,8 @@ void Value::WriteJson(std::string& out) const {
         out += std::to_string(*v);
     } else if (const std::string* s = std::get_if<std::string>(&data_)) {
         WriteJsonString(out, *s);
+    } else if (const Shown* shown = std::get_if<Shown>(&data_)) {
+        shown->json.front().WriteJson(out);
     } else if (const Array* a = std::get_if<Array>(&data_)) {
         out += '[';
         for (size_t i = 0; i < a->size(); ++i) {
@@ -124,6 +132,8 @@ void Value::WriteText(std::string& out, int indent) const {
         }
     } else if (const std::string* s = std::get_if<std::string>(&data_)) {
         out += WithVisibleControls(*s);
+    } else if (const Shown* shown = std::get_if<Shown>(&data_)) {
+        out += WithVisibleControls(shown->text);
     } else {
         WriteJson(out);
     }

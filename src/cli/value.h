@@ -9,7 +9,9 @@
 namespace snap::cli {
 
 // What a command prints: a small tree of objects (keys in order), arrays, texts, integers and
-// truth values, rendered as JSON with --json and as "key: value" lines otherwise.
+// truth values, rendered as JSON with --json and as "key: value" lines otherwise. A value may
+// carry a text of its own for the lines (a time, a size, a named code), so that one tree gives
+// both forms.
 class Value {
 public:
     using Array = std::vector<Value>;
@@ -26,6 +28,9 @@ public:
     Value(Array a) : data_(std::move(a)) {}
     Value(Object o) : data_(std::move(o)) {}
 
+    // A value printed as json with --json and as text in the "key: value" lines.
+    [[nodiscard]] static Value WithText(Value json, std::string text);
+
     // Adds a key to an object value.
     Value& Add(std::string key, Value value);
 
@@ -36,7 +41,12 @@ private:
     void WriteJson(std::string& out) const;
     void WriteText(std::string& out, int indent) const;
 
-    std::variant<std::nullptr_t, bool, int64_t, std::string, Array, Object> data_;
+    struct Shown {
+        Array json;  // one value
+        std::string text;
+    };
+
+    std::variant<std::nullptr_t, bool, int64_t, std::string, Array, Object, Shown> data_;
 };
 
 }  // namespace snap::cli

@@ -63,6 +63,9 @@ struct SettingField {
     std::string AppSettings::*text;  // null for number fields
     int32_t limit;                   // largest value kept, 0 when unlimited
     bool secret;                     // never shown
+    // The values the options dialog accepts for a number field (both 0 for a text).
+    int32_t min;
+    int32_t max;
 };
 [[nodiscard]] std::span<const SettingField> SettingFields();
 

@@ -87,6 +87,24 @@ struct Writer {
     }
 };
 
+// Names each field with its default (the value it holds).
+struct Describer {
+    std::vector<UiSettingKey>& keys;
+    void operator()(const std::string& section, const std::string& key, int32_t value) const {
+        keys.push_back({section, key, true, std::to_string(value)});
+    }
+    void operator()(const std::string& section, const std::string& key,
+                    const std::string& value) const {
+        keys.push_back({section, key, false, value});
+    }
+};
+
+template <typename Settings>
+void Describe(std::vector<UiSettingKey>& keys) {
+    Settings defaults;
+    VisitFields(defaults, Describer{keys});
+}
+
 template <typename Settings>
 Settings Load(const SettingsStore& store) {
     Settings settings;
@@ -190,6 +208,24 @@ WindowsInfo LoadWindowsInfo(const SettingsStore& store) {
 
 bool SaveWindowsInfo(const WindowsInfo& info, SettingsStore& store) {
     return Save(info, store);
+}
+
+std::vector<UiSettingKey> UiSettingKeys() {
+    std::vector<UiSettingKey> keys;
+    Describe<ProjectSettings>(keys);
+    for (size_t i = 0; i < RecentFileList::kMaxFiles; ++i) {
+        keys.push_back({kRecentSection, RecentKey(i), false, ""});
+    }
+    Describe<DropBoxSettings>(keys);
+    Describe<StartupSettings>(keys);
+    for (const PictureViewKind kind : {PictureViewKind::Pictures, PictureViewKind::Search}) {
+        PictureViewSettings defaults;
+        VisitPictureViewFields(kind, defaults, Describer{keys});
+    }
+    Describe<CopyMoveSettings>(keys);
+    Describe<SearchFormSettings>(keys);
+    Describe<WindowsInfo>(keys);
+    return keys;
 }
 
 }  // namespace snap

@@ -126,4 +126,14 @@ struct WindowsInfo {
 [[nodiscard]] WindowsInfo LoadWindowsInfo(const SettingsStore& store);
 [[nodiscard]] bool SaveWindowsInfo(const WindowsInfo& info, SettingsStore& store);
 
+// One key of the groups above as the loads read it, for tools that list the settings.
+struct UiSettingKey {
+    std::string section;
+    std::string key;
+    bool number = false;       // false: a text
+    std::string defaultValue;  // as the store holds it
+};
+// Every key the loads above read, group by group, with its default.
+[[nodiscard]] std::vector<UiSettingKey> UiSettingKeys();
+
 }  // namespace snap

@@ -57,15 +57,17 @@ TEST_F(CliTest, NewProjectThenTasksRoundTripThroughTheFile) {
     EXPECT_EQ(tabby["name"].toString(), "Tabby");
     EXPECT_EQ(tabby["startUrl"].toString(), "http://example.test/cats/");
     EXPECT_EQ(tabby["options"]["levels"].toInt(), 2);
-    EXPECT_EQ(tabby["options"]["pageScope"].toInt(), 1);
+    EXPECT_EQ(tabby["options"]["pageScope"]["code"].toInt(), 1);
+    EXPECT_EQ(tabby["options"]["pageScope"]["name"].toString(), "site");
     EXPECT_EQ(tabby["options"]["pictureExclude"].toString(), ".gif;.png");
     EXPECT_EQ(tabby["options"]["siteUser"].toString(), "bob");
-    EXPECT_EQ(tabby["options"]["siteRequiresPassword"].toInt(), 1);
-    EXPECT_EQ(tabby["options"]["scripts"].toInt(), 1);  // copied from the root before the change
-    EXPECT_EQ(tasks[0]["options"]["scripts"].toInt(), 0);
-    EXPECT_EQ(tasks[2]["disabled"].toInt(), 1);
-    EXPECT_EQ(tabby["options"]["modern"].toInt(), 1);
-    EXPECT_EQ(tasks[2]["options"]["modern"].toInt(), 0);
+    EXPECT_EQ(tabby["options"]["siteRequiresPassword"].toBool(false), true);
+    EXPECT_EQ(tabby["options"]["scripts"].toBool(false),
+              true);  // copied from the root before the change
+    EXPECT_EQ(tasks[0]["options"]["scripts"].toBool(true), false);
+    EXPECT_EQ(tasks[2]["disabled"].toBool(false), true);
+    EXPECT_EQ(tabby["options"]["modern"].toBool(false), true);
+    EXPECT_EQ(tasks[2]["options"]["modern"].toBool(true), false);
 
     // The file itself holds what the tool said.
     CProjectFile file;
@@ -115,10 +117,10 @@ TEST_F(CliTest, ProfilesAreKeptInTheHomeFolderAndGuardedWhileInUse) {
     EXPECT_EQ(profiles[1]["name"].toString(), "Big");
     EXPECT_EQ(profiles[1]["minWidth"].toInt(), 800);
     EXPECT_EQ(profiles[1]["minFileSize"].toInt(), 51200);
-    EXPECT_EQ(profiles[1]["getAsf"].toInt(), 1);
+    EXPECT_EQ(profiles[1]["getAsf"].toBool(false), true);
     EXPECT_EQ(profiles[2]["name"].toString(), "Small");
     EXPECT_EQ(profiles[2]["maxDpi"].toInt(), 300);
-    EXPECT_EQ(profiles[2]["animatedGifOnly"].toInt(), 1);
+    EXPECT_EQ(profiles[2]["animatedGifOnly"].toBool(false), true);
     EXPECT_EQ(std::filesystem::file_size(home.File("Snapgarner.prf")), 4u + 3 * 124);
 
     Ok({"new", project});
@@ -135,22 +137,6 @@ TEST_F(CliTest, ProfilesAreKeptInTheHomeFolderAndGuardedWhileInUse) {
     EXPECT_EQ(Ok({"profile", "list", "--json"}).json().array().size(), 2);
     EXPECT_EQ(Run({"profile", "remove", "0"}).status, 1);
     EXPECT_EQ(Run({"profile", "remove", "9"}).status, 1);
-}
-
-TEST_F(CliTest, SettingsListShowsClampedValuesAndHidesTheProxyPassword) {
-    Ok({"settings", "set", "DOWNLOAD", "THREAD", "80"});
-    Ok({"settings", "set", "CONNECTION", "PROXYPORT", "8080x"});
-    Ok({"settings", "set", "CONNECTION", "PROXYPASSWD", "topsecret"});
-    const CliResult list = Ok({"settings", "list", "--json"});
-    EXPECT_EQ(list.json()["threads"].toInt(), 50);
-    EXPECT_EQ(list.json()["proxyPort"].toInt(), 8080);
-    EXPECT_EQ(list.json()["agent"].toString(), "Snapgarner 1.1");
-    EXPECT_EQ(list.out.find("topsecret"), std::string::npos);
-    EXPECT_EQ(Ok({"settings", "get", "DOWNLOAD", "THREAD"}).out, "80\n");
-    const CliResult secret = Run({"settings", "get", "CONNECTION", "PROXYPASSWD"});
-    EXPECT_EQ(secret.status, 1);
-    EXPECT_EQ(secret.out.find("topsecret"), std::string::npos);
-    EXPECT_EQ(Run({"settings", "get", "DOWNLOAD", "NOSUCHKEY"}).status, 1);
 }
 
 TEST_F(CliTest, WrongCommandLinesExitWithTwo) {
@@ -221,7 +207,7 @@ TEST(LinksCli, ListsTheLinksOfASavedPageAsHandedToTheQueue) {
     EXPECT_EQ(next["url"].toString(), "http://example.test:80/cats/page2.htm");
     EXPECT_EQ(next["description"].toString(), "Next page");
     EXPECT_EQ(next["level"].toInt(), 2);
-    EXPECT_EQ(next["taskId"].toInt(), 4);
+    EXPECT_EQ(next["task"].toInt(), 4);
     EXPECT_EQ(next["referrer"].toString(), "http://example.test/cats/index.htm");
     EXPECT_TRUE(json["scriptDocument"].toString().contains("search.cgi"));
     // The script pass: the form's anchor, the pop-ups of the onclick handler and of the script

@@ -208,7 +208,7 @@ TEST_F(CrawlCliTest, AKilledCrawlLeavesAProjectThatReopensAndARestartCompletes) 
     ASSERT_GE(before.size(), 5);
     for (const auto& picture : before) {
         const QJsonObject row = picture.toObject();
-        const int id = row["pictureId"].toInt();
+        const int id = row["id"].toInt();
         EXPECT_EQ(
             Run({"thumbnail-of", project, std::to_string(id), "--out", work.File("t.jpg")}).status,
             0)

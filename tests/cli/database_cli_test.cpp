@@ -12,6 +12,7 @@
 #include "common/fixedtext.h"
 #include "picture/jpegcodec.h"
 #include "store/projectfile.h"
+#include "support/timezone.h"
 
 namespace snap {
 namespace {
@@ -56,7 +57,7 @@ protected:
         words.insert(words.begin(), {"search", project, "--json"});
         std::vector<int> ids;
         for (const auto& v : Json(words)["pictures"].toArray()) {
-            ids.push_back(v.toObject()["pictureId"].toInt());
+            ids.push_back(v.toObject()["id"].toInt());
         }
         return ids;
     }
@@ -87,7 +88,7 @@ TEST_F(DatabaseCliTest, TaskRemoveDeletesThePicturesOfTheTask) {
 
     const QJsonObject left = Json({"pictures", project, "--json"});
     EXPECT_EQ(left["total"].toInt(), 1);
-    EXPECT_EQ(left["pictures"].toArray()[0].toObject()["taskId"].toInt(), 2);
+    EXPECT_EQ(left["pictures"].toArray()[0].toObject()["task"].toInt(), 2);
     const QJsonArray tasks = Run({"task", "list", project, "--json"}).json().array();
     ASSERT_EQ(tasks.size(), 2);
     EXPECT_EQ(tasks[1].toObject()["id"].toInt(), 2);
@@ -164,6 +165,19 @@ TEST_F(DatabaseCliTest, MaintainReportsFailureAndCancel) {
     EXPECT_FALSE(fs::exists(work.File("Cats.files/Thumbnail.tmp")));
 }
 
+TEST_F(DatabaseCliTest, TimesGiveTheLocalTextAndTheEpochAndSizesTheBytes) {
+    const test::CTimeZone zone("XST-2");  // the tool inherits the zone
+    const QJsonObject picture = Json({"picture", project, "2", "--json"});
+    EXPECT_EQ(picture["created"]["local"].toString(), "2002-10-02T02:00:00+02:00");
+    EXPECT_EQ(picture["created"]["epoch"].toInteger(), 1033430400 + 86400);
+    EXPECT_EQ(picture["size"].toInteger(), 524288);
+    EXPECT_EQ(picture["state"]["name"].toString(), "checked");
+    const test::CliResult text = Run({"picture", project, "2"});
+    EXPECT_NE(text.out.find("created: 2002-10-02 02:00\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("state: checked\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("type: JPG\n"), std::string::npos) << text.out;
+}
+
 TEST_F(DatabaseCliTest, ReportWritesThePageAndShowsTheSummary) {
     const test::CliResult page = Run({"report", project});
     ASSERT_EQ(page.status, 0) << page.err;
@@ -172,10 +186,16 @@ TEST_F(DatabaseCliTest, ReportWritesThePageAndShowsTheSummary) {
 
     const QJsonObject summary = Json({"report", project, "--summary", "--json"});
     EXPECT_EQ(summary["name"].toString(), "Cats");
-    EXPECT_EQ(summary["tasks"].toInt(), 0);
-    EXPECT_EQ(summary["pictures"].toInt(), 2);
-    EXPECT_EQ(summary["totalSize"].toString(), "1.50 MB");
-    EXPECT_EQ(summary["created"].toString().size(), 16);
+    EXPECT_EQ(summary["taskCount"].toInt(), 0);
+    EXPECT_EQ(summary["pictureCount"].toInt(), 2);
+    EXPECT_EQ(summary["totalSize"].toInteger(), 1572864);  // bytes; the text only for people
+    const QJsonObject created = summary["created"].toObject();
+    EXPECT_EQ(created["local"].toString().size(), 25);  // 2026-12-14T16:03:00+01:00
+    {
+        CProjectFile file;
+        ASSERT_EQ(file.Open(project, {}), 1);
+        EXPECT_EQ(created["epoch"].toInteger(), file.created);
+    }
     const test::CliResult text = Run({"report", project, "--summary"});
     EXPECT_NE(text.out.find("totalSize: 1.50 MB"), std::string::npos) << text.out;
 }

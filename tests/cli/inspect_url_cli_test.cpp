@@ -28,7 +28,10 @@ TEST_F(InspectUrlCliTest, InspectReportsMeasurementsAndNames) {
     const std::string path = work.File("holiday.jpg");
     test::WriteBytes(path, Jpeg());
     const QJsonObject info = Json({"inspect", path, "--json"});
-    EXPECT_EQ(info["type"].toString(), "Jpeg");
+    EXPECT_EQ(info["kind"]["name"].toString(), "Jpeg");
+    EXPECT_EQ(info["kind"]["code"].toInt(), 20007);
+    EXPECT_EQ(info["type"]["name"].toString(), "JPG");  // the picture record's type
+    EXPECT_EQ(info["type"]["code"].toInt(), 5);
     EXPECT_EQ(info["width"].toInt(), 640);
     EXPECT_EQ(info["height"].toInt(), 480);
     EXPECT_EQ(info["bitsPerPixel"].toInt(), 24);
@@ -67,7 +70,7 @@ TEST_F(InspectUrlCliTest, InspectReadsOnToAFrameHeaderPastTheFirstBytes) {
         const std::string path = work.File("photo.jpg");
         test::WriteBytes(path, photo);
         const QJsonObject info = Json({"inspect", path, "--profile", "1", "--json"});
-        EXPECT_EQ(info["type"].toString(), "Jpeg") << what;
+        EXPECT_EQ(info["kind"]["name"].toString(), "Jpeg") << what;
         EXPECT_EQ(info["width"].toInt(), 4000) << what;
         EXPECT_EQ(info["height"].toInt(), 3000) << what;
         EXPECT_EQ(info["bitsPerPixel"].toInt(), 24) << what;
@@ -78,7 +81,7 @@ TEST_F(InspectUrlCliTest, InspectReadsOnToAFrameHeaderPastTheFirstBytes) {
         photo.resize(metadata);  // cut before the frame header
         test::WriteBytes(path, photo);
         const QJsonObject cut = Json({"inspect", path, "--profile", "1", "--json"});
-        EXPECT_EQ(cut["type"].toString(), "Unrecognised") << what;
+        EXPECT_EQ(cut["kind"]["name"].toString(), "Unrecognised") << what;
         EXPECT_EQ(cut["width"].toInt(), 0) << what;
         EXPECT_EQ(cut["storageName"].toString(), "") << what;
         EXPECT_FALSE(cut["passes"].toBool()) << what;
@@ -88,9 +91,12 @@ TEST_F(InspectUrlCliTest, InspectReadsOnToAFrameHeaderPastTheFirstBytes) {
 TEST_F(InspectUrlCliTest, InspectJudgesByProfileAndName) {
     const std::string path = work.File("page.bin");
     test::WriteBytes(path, {'<', 'h', 't', 'm', 'l', '>'});
-    EXPECT_EQ(Json({"inspect", path, "--name", "index.php", "--json"})["type"].toString(), "Page");
-    EXPECT_EQ(Json({"inspect", path, "--name", "photo.jpg", "--json"})["type"].toString(),
-              "Unrecognised");
+    EXPECT_EQ(
+        Json({"inspect", path, "--name", "index.php", "--json"}).value("kind")["name"].toString(),
+        "Page");
+    EXPECT_EQ(
+        Json({"inspect", path, "--name", "photo.jpg", "--json"}).value("kind")["name"].toString(),
+        "Unrecognised");
 
     const std::string jpeg = work.File("a.jpg");
     test::WriteBytes(jpeg, Jpeg());
@@ -102,7 +108,7 @@ TEST_F(InspectUrlCliTest, InspectJudgesByProfileAndName) {
     EXPECT_EQ(Run({"inspect", jpeg, "--bytes", "8193"}).status, 2);
 
     const CliResult text = Run({"inspect", jpeg});
-    EXPECT_NE(text.out.find("type: Jpeg\n"), std::string::npos);
+    EXPECT_NE(text.out.find("kind: Jpeg\ntype: JPG\n"), std::string::npos);
 }
 
 // WebP and AVIF are measured, named with their own extensions and admitted by the JPEG flag.
@@ -121,7 +127,7 @@ TEST_F(InspectUrlCliTest, InspectMeasuresWebpAndAvifAndAdmitsThemWithJpeg) {
         const std::string path = work.File(c.file);
         test::WriteBytes(path, c.bytes);
         const QJsonObject info = Json({"inspect", path, "--profile", "0", "--json"});
-        EXPECT_EQ(info["type"].toString(), c.type);
+        EXPECT_EQ(info["kind"]["name"].toString(), c.type);
         EXPECT_EQ(info["width"].toInt(), c.width) << c.file;
         EXPECT_EQ(info["height"].toInt(), c.height) << c.file;
         EXPECT_EQ(info["bitsPerPixel"].toInt(), c.bits) << c.file;
@@ -139,7 +145,7 @@ TEST_F(InspectUrlCliTest, InspectMeasuresWebpAndAvifAndAdmitsThemWithJpeg) {
 TEST_F(InspectUrlCliTest, UrlParseShowsComponentsOrTheCode) {
     const QJsonObject ok = Json({"url", "parse", "ftp://anna:pw@ftp.example.test/pub/", "--json"});
     EXPECT_EQ(ok["code"].toInt(), 0);
-    EXPECT_EQ(ok["serviceType"].toString(), "ftp");
+    EXPECT_EQ(ok["serviceType"]["name"].toString(), "ftp");
     EXPECT_EQ(ok["host"].toString(), "ftp.example.test");
     EXPECT_EQ(ok["port"].toInt(), 21);
     EXPECT_EQ(ok["object"].toString(), "/pub/");

@@ -54,7 +54,7 @@ protected:
     // The picture's state, or -1 when it is deleted.
     int State(int id) {
         const CliResult r = Run({"picture", project, std::to_string(id), "--json"});
-        return r.status == 0 ? r.json().object()["state"].toInt() : -1;
+        return r.status == 0 ? r.json().object().value("state")["code"].toInt() : -1;
     }
     [[nodiscard]] std::string FileOf(int n) const {
         return work.File("Cats.files/P/pic" + std::to_string(n) + ".jpg");

@@ -53,7 +53,7 @@ protected:
     std::vector<int> PageIds(const std::vector<std::string>& words) {
         std::vector<int> ids;
         for (const auto& v : Ok(words).json().object()["pictures"].toArray()) {
-            ids.push_back(v.toObject()["pictureId"].toInt());
+            ids.push_back(v.toObject()["id"].toInt());
         }
         return ids;
     }
@@ -69,14 +69,19 @@ TEST_F(PicturesCliTest, ListsPagesInTheViewsOrder) {
     EXPECT_EQ(all["total"].toInt(), 5);
     EXPECT_EQ(all["pageCount"].toInt(), 1);
     EXPECT_EQ(all["perPage"].toInt(), 24);
-    EXPECT_EQ(all["sort"].toString(), "downloaded");
+    EXPECT_EQ(all["sort"]["name"].toString(), "downloaded");
+    EXPECT_EQ(all["sort"]["code"].toInt(), 5);
     const QJsonObject first = all["pictures"].toArray()[0].toObject();
-    EXPECT_EQ(first["pictureId"].toInt(), 1);
+    EXPECT_EQ(first["id"].toInt(), 1);
+    EXPECT_EQ(first["task"].toInt(), 1);
     EXPECT_EQ(first["fileName"].toString(), "photo1.jpg");
     EXPECT_EQ(first["savedName"].toString(), "P\\pic1.jpg");
     EXPECT_EQ(first["url"].toString(), "http://example.test/page1.html");
-    EXPECT_EQ(first["typeName"].toString(), "JPG");
+    EXPECT_EQ(first["type"]["code"].toInt(), 5);
+    EXPECT_EQ(first["type"]["name"].toString(), "JPG");
     EXPECT_EQ(first["width"].toInt(), 300);
+    EXPECT_TRUE(first["created"].isNull());  // the record holds no date
+    EXPECT_GT(first["downloaded"]["epoch"].toInteger(), 0);
     EXPECT_EQ(first["thumbOffset"].toInt(), 11);
     EXPECT_EQ(first["filePos"].toInt(), 19);
 
@@ -118,7 +123,7 @@ TEST_F(PicturesCliTest, TypeTextsOfWebpAvifAndUnknownCodes) {
     std::vector<std::string> texts;
     for (const auto& v :
          Ok({"pictures", project, "--task", "3", "--json"}).json().object()["pictures"].toArray()) {
-        texts.push_back(v.toObject()["typeName"].toString().toStdString());
+        texts.push_back(v.toObject().value("type")["name"].toString().toStdString());
     }
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"", "AVIF", "WEBP"}));
@@ -126,10 +131,13 @@ TEST_F(PicturesCliTest, TypeTextsOfWebpAvifAndUnknownCodes) {
 
 TEST_F(PicturesCliTest, ChecksNotesAndDeletesPictures) {
     Ok({"check", project, "1", "3"});
-    EXPECT_EQ(Ok({"picture", project, "3", "--json"}).json().object()["state"].toInt(), 1);
+    EXPECT_EQ(
+        Ok({"picture", project, "3", "--json"}).json().object().value("state")["code"].toInt(), 1);
     Ok({"uncheck", project, "3"});
-    EXPECT_EQ(Ok({"picture", project, "3", "--json"}).json().object()["state"].toInt(), 0);
-    EXPECT_EQ(Ok({"picture", project, "1", "--json"}).json().object()["state"].toInt(), 1);
+    EXPECT_EQ(
+        Ok({"picture", project, "3", "--json"}).json().object().value("state")["code"].toInt(), 0);
+    EXPECT_EQ(
+        Ok({"picture", project, "1", "--json"}).json().object().value("state")["code"].toInt(), 1);
 
     Ok({"notes", project, "2", std::string(70, 'n')});
     EXPECT_EQ(
@@ -149,7 +157,8 @@ TEST_F(PicturesCliTest, ChecksNotesAndDeletesPictures) {
     EXPECT_EQ(partly.status, 1);
     EXPECT_NE(partly.err.find("picture 4:"), std::string::npos) << partly.err;
     EXPECT_NE(partly.err.find("picture 77:"), std::string::npos) << partly.err;
-    EXPECT_EQ(Ok({"picture", project, "5", "--json"}).json().object()["state"].toInt(), 1);
+    EXPECT_EQ(
+        Ok({"picture", project, "5", "--json"}).json().object().value("state")["code"].toInt(), 1);
     EXPECT_EQ(Run({"check", project, "x"}).status, 2);
 }
 

@@ -26,7 +26,7 @@ protected:
 TEST_F(ThumbnailCliTest, TheBoxComesFromTheSettingsTileLessTen) {
     const std::string path = Picture();
     QJsonObject info = Json({"thumbnail", path, "--json"});
-    EXPECT_EQ(info["format"].toString(), "Bmp");
+    EXPECT_EQ(info.value("format")["name"].toString(), "Bmp");
     EXPECT_EQ(info["sourceWidth"].toInt(), 1600);
     EXPECT_EQ(info["sourceHeight"].toInt(), 1200);
     EXPECT_EQ(info["boxWidth"].toInt(), 90);
@@ -89,7 +89,7 @@ TEST_F(ThumbnailCliTest, WebpAndAvifPicturesMakeThumbnails) {
         const std::string path = work.File(c.file);
         test::WriteBytes(path, c.bytes);
         const QJsonObject info = Json({"thumbnail", path, "--box", "90x80", "--json"});
-        EXPECT_EQ(info["format"].toString(), c.format);
+        EXPECT_EQ(info.value("format")["name"].toString(), c.format);
         EXPECT_EQ(info["sourceWidth"].toInt(), 400) << c.file;
         EXPECT_EQ(info["sourceHeight"].toInt(), 300) << c.file;
         EXPECT_EQ(info["width"].toInt(), 90) << c.file;

@@ -38,6 +38,24 @@ TEST(LocalTimeTextTest, IsEmptyForATimeNoCalendarHolds) {
     const test::CTimeZone zone("UTC");
     EXPECT_EQ(LocalTimeText(std::numeric_limits<int64_t>::max()), "");
     EXPECT_EQ(LocalTimeText(std::numeric_limits<int64_t>::min()), "");
+    EXPECT_EQ(LocalIsoTimeText(std::numeric_limits<int64_t>::max()), "");
+}
+
+TEST(LocalIsoTimeTextTest, GivesSecondsAndTheZonesOffsetWithAColon) {
+    const struct {
+        const char* zone;
+        int64_t when;
+        const char* text;
+    } cases[] = {
+        {"UTC", 1767323045, "2026-01-02T03:04:05+00:00"},
+        {"XST-2", 1767323045, "2026-01-02T05:04:05+02:00"},
+        {"XST+5:30", 1767323045, "2026-01-01T21:34:05-05:30"},  // a half-hour zone west of UTC
+        {"UTC", -1, "1969-12-31T23:59:59+00:00"},
+    };
+    for (const auto& c : cases) {
+        const test::CTimeZone zone(c.zone);
+        EXPECT_EQ(LocalIsoTimeText(c.when), c.text) << c.zone << " " << c.when;
+    }
 }
 
 }  // namespace
