@@ -17,6 +17,7 @@
 #include "crawl/pagefetcher.h"
 #include "crawl/pagestems.h"
 #include "crawl/picturebaseclaims.h"
+#include "crawl/picturequota.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
 #include "records/picturerecord.h"
@@ -41,10 +42,11 @@ public:
 
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
-    // pageStems is the crawl's table of the numbered links of its pages, shared by its workers.
+    // pageStems is the crawl's table of the numbered links of its pages, shared by its workers;
+    // quota the crawl's limit on recorded pictures.
     CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
-                    std::timed_mutex& recordMutex, CPageStems& pageStems, ProgressRow* progressRow,
-                    std::function<void()> wakeWorkers);
+                    std::timed_mutex& recordMutex, CPictureQuota& quota, CPageStems& pageStems,
+                    ProgressRow* progressRow, std::function<void()> wakeWorkers);
     ~CDownloadThread();
     CDownloadThread(const CDownloadThread&) = delete;
     CDownloadThread& operator=(const CDownloadThread&) = delete;
@@ -130,6 +132,9 @@ private:
     // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
     // The wait for the mutex ends on a stop request too: false, nothing was handed over.
     [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
+    // Logs and counts a link that failed for good; its reason goes to the front end's
+    // diagnostics once, with its address, when the transfer explained a failure of its last
+    // attempt or the link is a start address.
     void LogFailure(const LinkItem& link, int outcomeCode);
     // Waits for the delay; false when a stop was requested during it.
     [[nodiscard]] bool Pause();
@@ -145,6 +150,7 @@ private:
     CrawlStats& stats_;
     const CrawlSetup& setup_;
     std::timed_mutex& recordMutex_;
+    CPictureQuota& quota_;
     CPageStems& pageStems_;
     ProgressRow* progressRow_;
     std::function<void()> wakeWorkers_;
@@ -163,6 +169,12 @@ private:
     bool sequence_ = false;
     bool todaysPages_ = true;
     bool refusedOnStop_ = false;
+    // Where the reasons of failures go (the transfer's own diagnostics). While a link's
+    // attempts run, the transfer's explanations are only noted: every attempt would explain
+    // the same failure again.
+    std::function<void(std::string_view)> explain_;
+    bool holdExplanations_ = false;
+    bool explained_ = false;
     std::thread thread_;
 };
 
