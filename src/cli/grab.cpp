@@ -157,8 +157,11 @@ void ApplyRules(TaskRecord& task, const GrabRequest& request, int32_t profileId)
 // Adds a task for every address the project has none for, and gives every task of the
 // request's addresses the request's rules.
 void PutTasks(CProjectFile& project, const GrabRequest& request, int32_t profileId) {
+    const TaskRecord* root = project.FindTask(0);
+    if (!root) throw Failure(project.path() + ": the project has no root record.");
+    const TaskRecord defaults = *root;
     for (const std::string& address : request.addresses) {
-        TaskRecord task = NewTaskRecord(*project.FindTask(0), project.idCounter);
+        TaskRecord task = NewTaskRecord(defaults, project.idCounter);
         SetText(task.startUrl, address);  // cut as the record keeps it, to compare alike
         const auto& tasks = project.records();
         const auto same = std::find_if(tasks.begin(), tasks.end(), [&](const TaskRecord& t) {
