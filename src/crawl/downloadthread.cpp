@@ -160,9 +160,9 @@ CDownloadThread::Flow CDownloadThread::WorkThroughLinks() {
             std::this_thread::yield();  // the store is being closed or another worker raced us
             continue;
         }
-        // Every picture the crawl may record is recorded or in hand: the pause that follows
-        // keeps this link for a resume.
-        if (quota_.full()) return EndThread(&link, false);
+        // Every picture the crawl may record is recorded: the pause that follows keeps this
+        // link for a resume.
+        if (quota_.reached()) return EndThread(&link, false);
         const Flow flow = HandleLink(std::move(link));
         // A picture not recorded by now (failed for good, refused, or its link put back) leaves
         // no partial file behind.
@@ -341,7 +341,8 @@ CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
 
 CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
     // A picture beyond the crawl's limit is not recorded: its link waits for a resume, and its
-    // partial file goes with the link's end.
+    // partial file goes with the link's end. The worker that holds the last place goes on, in
+    // case its picture is not recorded after all.
     if (!quota_.Claim()) {
         stats_.connections -= 1;
         return EndThread(&link, false);

@@ -24,10 +24,9 @@ public:
     void Release();
     // The picture of a claimed place was recorded.
     void Recorded();
-    // Every place is taken: a worker takes no further link.
-    [[nodiscard]] bool full() const { return limit_ > 0 && claimed_.load() >= limit_; }
-    // The limit's last place was filled during this crawl.
-    [[nodiscard]] bool reached() const { return recorded_.load() >= limit_ && limit_ > 0; }
+    // The limit's last place was filled during this crawl: a worker takes no further link.
+    // (A place that is only claimed may still be given back, so that alone ends no worker.)
+    [[nodiscard]] bool reached() const { return limit_ > 0 && recorded_.load() >= limit_; }
 
 private:
     const int32_t limit_;
