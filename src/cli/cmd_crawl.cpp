@@ -1,27 +1,17 @@
 // The crawl verb: runs every enabled task of a project to the end, a pause or an abort.
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/crawlconsole.h"
+#include "cli/crawlrun.h"
 #include "cli/projectaccess.h"
-#include "cli/statuslines.h"
-#include "crawl/crawlmonitor.h"
-#include "crawl/crawlstart.h"
-#include "crawl/picturesink.h"
-#include "crawl/projectcrawlsetup.h"
 #include "records/appsettings.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
 
 namespace snap::cli {
 namespace {
-
-// Exit statuses of a crawl that started.
-constexpr int kExitPaused = 3;
-constexpr int kExitAborted = 4;
 
 // Options that override a setting for this run only.
 void ApplyOverrides(CArgs& args, AppSettings& settings) {
@@ -48,33 +38,6 @@ void ApplyOverrides(CArgs& args, AppSettings& settings) {
     }
 }
 
-Value Counters(const CCrawlMonitor& monitor, MonitorState how) {
-    const CrawlStats& s = monitor.stats;
-    const char* ended = how == MonitorState::Running    ? "completed"
-                        : how == MonitorState::Pausing  ? "paused"
-                        : how == MonitorState::Aborting ? "aborted"
-                                                        : "idle";
-    Value result{Value::Object{}};
-    result.Add("ended", ended)
-        .Add("pagesQueued", s.pagesQueued.load())
-        .Add("pagesDownloaded", s.pagesDownloaded.load())
-        .Add("pagesFailed", s.pagesFailed.load())
-        .Add("picturesQueued", s.picturesQueued.load())
-        .Add("picturesDownloaded", s.picturesDownloaded.load())
-        .Add("picturesFailed", s.picturesFailed.load())
-        .Add("picturesFiltered", s.picturesFiltered.load())
-        .Add("picturesDuplicate", s.picturesDuplicate.load());
-    return result;
-}
-
-// The command that resumes the paused crawl of the project, wherever it is typed.
-std::string ResumeCommand(const std::string& projectPath) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(projectPath, error);
-    return "snapgarner-cli crawl " + ShellWord(error ? projectPath : absolute.string()) +
-           " --resume";
-}
-
 }  // namespace
 
 int RunCrawl(CArgs& args) {
@@ -96,31 +59,14 @@ int RunCrawl(CArgs& args) {
 
     CProjectFile project;
     OpenProject(project, words[0], password);
-    CProfileList profiles;
-    LoadProfiles(profiles);
-
-    CProjectPictureSink sink(project.pictures);
-    CrawlSetup setup = MakeProjectCrawlSetup(settings, store, project, sink);
-
-    CCrawlConsole console(project, output);
-    setup.journal = &console;
-    if (resume || restart) console.resumeAnswer = resume;
-    CStopSignals stopSignals;
-    CCrawlMonitor monitor(console);
-    if (StartProjectCrawl(project, profiles, monitor, setup, settings.threads, console) == 0) {
-        return 1;
-    }
-    const MonitorState how = console.Run(monitor);
-    if (output.json) Print(Counters(monitor, how), true);
-    console.ShowSummary(monitor, how, ResumeCommand(project.path()));
-    switch (how) {
-        case MonitorState::Pausing:
-            return kExitPaused;
-        case MonitorState::Aborting:
-            return kExitAborted;
-        default:
-            return 0;
-    }
+    CrawlRunOptions options;
+    options.quiet = output.quiet;
+    options.json = output.json;
+    options.verbose = output.verbose;
+    if (resume || restart) options.resumeAnswer = resume;
+    const CrawlRunResult result = RunProjectCrawl(project, settings, store, options);
+    if (output.json && result.status != 1) Print(result.counters, true);
+    return result.status;
 }
 
 }  // namespace snap::cli

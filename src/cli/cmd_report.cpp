@@ -3,9 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/jsonstyle.h"
@@ -38,17 +41,37 @@ std::string FileAddress(const std::string& path) {
     return address;
 }
 
-// Hands the address to the desktop's opener (the default browser for a page). It is started
-// directly, without a shell; whether it succeeds is not reported.
-void OpenInBrowser(const std::string& address) {
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+// How long an opener may run before it counts as having opened the page: one that stays has
+// become the browser, or waits for it.
+constexpr auto kOpenerGrace = std::chrono::seconds(5);
+
+// Runs one opener on the address, without a shell. True when it ended well, or still runs
+// after the grace time; false when it cannot be started or ended with a failure.
+bool RunOpener(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
-    if (::posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
-        // Give a quick opener its exit status; one that stays (a browser it became) is left.
+    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kOpenerGrace;
+    for (;;) {
         int status = 0;
-        ::waitpid(child, &status, WNOHANG);
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 || std::chrono::steady_clock::now() >= deadline) return ended == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// Hands the address to the desktop's openers in turn (the default browser for a page) until
+// one works. False when none did.
+bool OpenInBrowser(const std::string& address) {
+    const std::vector<std::vector<std::string>> openers = {
+        {"xdg-open", address}, {"gio", "open", address}, {"sensible-browser", address}};
+    for (const auto& opener : openers) {
+        if (RunOpener(opener)) return true;
+    }
+    return false;
 }
 
 Value SummaryValue(const ProjectSummary& summary) {
@@ -83,7 +106,11 @@ int RunReport(CArgs& args) {
     if (!page) throw Failure(kReportFailureText);
     std::printf("%s\n", page->c_str());
     std::fflush(stdout);
-    if (open) OpenInBrowser(FileAddress(*page));
+    if (open && !OpenInBrowser(FileAddress(*page))) {
+        throw Failure(
+            "The report page could not be opened: none of xdg-open, gio and "
+            "sensible-browser opened it.");
+    }
     return 0;
 }
 

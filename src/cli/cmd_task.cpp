@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
+#include "cli/webaddress.h"
 #include "common/fixedtext.h"
 #include "net/siteaccount.h"
 #include "records/newrecords.h"
@@ -74,8 +75,10 @@ std::vector<TaskEdit> TaskOptions(CArgs& args) {
             });
         }
     };
-    text(
-        "--url", [](TaskRecord & t) -> auto& { return t.startUrl; });
+    if (auto url = args.Option("--url")) {
+        if (auto refusal = StartAddressRefusal(*url)) throw UsageError(*refusal);
+        edits.push_back([v = *url](TaskRecord& t) { SetText(t.startUrl, v); });
+    }
     text(
         "--name", [](TaskRecord & t) -> auto& { return t.name; });
     number(

@@ -6,8 +6,8 @@
 namespace snap::cli {
 
 // One verb of the tool. run returns the exit status (0 done, 1 failed, 3 cancelled or paused, 4
-// aborted: the crawl's paused and aborted ends); it throws UsageError for a wrong command line
-// and Failure for a command that could not be done.
+// aborted: the crawl's paused and aborted ends, 5 a crawl that fetched nothing); it throws
+// UsageError for a wrong command line and Failure for a command that could not be done.
 struct Command {
     const char* verb;
     const char* usage;  // one or more lines, each starting with the verb
@@ -38,6 +38,7 @@ int RunNotes(CArgs& args);
 int RunThumbnailOf(CArgs& args);
 int RunThumbnail(CArgs& args);
 int RunCrawl(CArgs& args);
+int RunGrab(CArgs& args);
 int RunMaintain(CArgs& args);
 int RunReport(CArgs& args);
 int RunSearch(CArgs& args);

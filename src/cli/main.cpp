@@ -60,9 +60,19 @@ const Command kCommands[] = {
      "  [--timeout S] [--max-pictures N] [--free-space MB] [--resume|--restart] [--password PW]\n"
      "  [--quiet|-v] [--json]\n"
      "  crawls every enabled task; Ctrl-C pauses, a second Ctrl-C aborts; -v (--verbose) names\n"
-     "  every stored picture and every failure\n"
-     "  exit 0 completed, 3 paused, 4 aborted, 1 could not start",
+     "  every stored picture and every failure; --max-pictures N pauses once N pictures are\n"
+     "  stored\n"
+     "  exit 0 completed, 5 completed but every start address failed, 3 paused, 4 aborted,\n"
+     "  1 could not start",
      RunCrawl},
+    {"grab",
+     "grab URL... [--into DIR] [--levels N] [--scope dir|site|domain|anywhere]\n"
+     "    [--min-size WxH] [--types jpg,png,gif,...] [--threads N] [--delay S]\n"
+     "    [--max-pictures N] [-i FILE] [--password PW] [--quiet|-v] [--json]\n"
+     "  harvests the addresses (and those of FILE, one a line, - for stdin) into the project\n"
+     "  of DIR (default: a folder named after the first address's host), made on the first\n"
+     "  run and crawled again after, resuming it when paused; exit statuses as crawl's",
+     RunGrab},
     {"thumbnail",
      "thumbnail PICTURE [--box WxH] [--out OUT.jpg|OUT.png|OUT.bmp] [--json]\n"
      "  makes a thumbnail as the picture views do (box: the settings' tile less 10 pixels)",

@@ -79,6 +79,7 @@ int CCrawlMonitor::StartCrawl(int wanted, CrawlSetup setup) {
     CCtrlThread::Events events;
     events.ended = [this] { listener_.ControlThreadEnded(); };
     events.message = [this](const std::string& text) { listener_.ShowMessage(text); };
+    events.pictureLimitReached = [this] { listener_.PauseRequested(); };
     control_ =
         std::make_unique<CCtrlThread>(links, stats, setup_, std::move(rows), std::move(events));
 
@@ -133,6 +134,7 @@ void CCrawlMonitor::DeletePauseFiles() const {
 void CCrawlMonitor::HandleCrawlEnded() {
     if (control_) {
         control_->Join();
+        if (control_->pictureLimitReached()) pictureLimitReached = true;
         control_.reset();
     }
     listener_.RemoveConnectionRows();

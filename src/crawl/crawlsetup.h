@@ -35,6 +35,10 @@ struct CrawlSetup {
     PictureSink* pictureSink = nullptr;
     // Hears of stored pictures and logged failures; may be absent.
     CrawlJournal* journal = nullptr;
+    // Pictures this crawl records at most, exactly (0: no limit): once they are recorded the
+    // workers take no further link and the front end is asked to pause. The desktop program
+    // leaves it 0 and relies on the monitor's periodic MAXPICTURE check instead.
+    int32_t pictureLimit = 0;
 
     // The first entry of the task, or null.
     [[nodiscard]] const CrawlEntry* FindEntry(int32_t taskId) const;

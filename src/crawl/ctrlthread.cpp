@@ -8,7 +8,10 @@ CCtrlThread::CCtrlThread(CLinkBase& links, CrawlStats& stats, const CrawlSetup& 
       stats_(stats),
       setup_(setup),
       rows_(std::move(rows)),
-      events_(std::move(events)) {
+      events_(std::move(events)),
+      quota_(setup.pictureLimit, [this] {
+          if (events_.pictureLimitReached) events_.pictureLimitReached();
+      }) {
     if (rows_.size() > static_cast<size_t>(kMaxWorkers)) rows_.resize(kMaxWorkers);
 }
 
@@ -51,7 +54,7 @@ void CCtrlThread::Run() {
     for (ProgressRow* row : rows_) {
         if (stopped_) break;
         auto worker = std::make_unique<CDownloadThread>(hub_, links_, stats_, setup_, recordMutex_,
-                                                        pageStems_, thumbnailMemory_, row,
+                                                        quota_, pageStems_, thumbnailMemory_, row,
                                                         [this] { WakeIdleWorkers(); });
         if (!worker->Start()) break;
         std::lock_guard lock(workersLock_);

@@ -13,6 +13,7 @@
 #include "crawl/crawlstats.h"
 #include "crawl/downloadthread.h"
 #include "crawl/linkbase.h"
+#include "crawl/picturequota.h"
 #include "net/progressrow.h"
 
 namespace snap {
@@ -30,6 +31,8 @@ public:
         std::function<void()> ended;
         // No worker could be made.
         std::function<void(const std::string&)> message;
+        // The setup's picture limit was reached (on a worker's thread): the crawl should pause.
+        std::function<void()> pictureLimitReached;
     };
 
     // One worker per progress row (at most kMaxWorkers).
@@ -49,6 +52,8 @@ public:
 
     [[nodiscard]] bool stopped() const { return stopped_; }
     [[nodiscard]] int workerCount() const { return static_cast<int>(rows_.size()); }
+    // The setup's picture limit was reached during this crawl.
+    [[nodiscard]] bool pictureLimitReached() const { return quota_.reached(); }
 
 private:
     void Run();
@@ -67,6 +72,7 @@ private:
     std::timed_mutex recordMutex_;
     CPageStems pageStems_;
     CByteBudget thumbnailMemory_{CDownloadThread::kThumbnailMemory};
+    CPictureQuota quota_;
     // The list while it grows, against RequestStop and the workers; with stopped_ checked
     // under it, so that no worker misses a stop.
     std::mutex workersLock_;

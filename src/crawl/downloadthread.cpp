@@ -47,8 +47,9 @@ std::optional<std::string> CDownloadThread::TransferFetcher::FetchScript(
 
 CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats,
                                  const CrawlSetup& setup, std::timed_mutex& recordMutex,
-                                 CPageStems& pageStems, CByteBudget& thumbnailMemory,
-                                 ProgressRow* progressRow, std::function<void()> wakeWorkers)
+                                 CPictureQuota& quota, CPageStems& pageStems,
+                                 CByteBudget& thumbnailMemory, ProgressRow* progressRow,
+                                 std::function<void()> wakeWorkers)
     : startEvent(hub),
       stopEvent(hub),
       idleEvent(hub),
@@ -56,6 +57,7 @@ CDownloadThread::CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& 
       stats_(stats),
       setup_(setup),
       recordMutex_(recordMutex),
+      quota_(quota),
       pageStems_(pageStems),
       thumbnailMemory_(thumbnailMemory),
       progressRow_(progressRow),
@@ -103,6 +105,14 @@ void CDownloadThread::PrepareTransfer() {
     options.progressControl = progressRow_;
     if (claims_) options.claims = &*claims_;
     options.byteCounter = &stats_.bytesInInterval;
+    explain_ = std::move(options.diagnostics);
+    options.diagnostics = [this](std::string_view text) {
+        if (holdExplanations_) {
+            explained_ = true;
+        } else if (explain_) {
+            explain_(text);
+        }
+    };
     transfer_.Configure(std::move(options));
     // A failure shows later as connection failures of every link.
     (void)transfer_.OpenInternet(setup_.pictureFolder);
@@ -166,6 +176,9 @@ CDownloadThread::Flow CDownloadThread::WorkThroughLinks() {
             std::this_thread::yield();  // the store is being closed or another worker raced us
             continue;
         }
+        // Every picture the crawl may record is recorded: the pause that follows keeps this
+        // link for a resume.
+        if (quota_.reached()) return EndThread(&link, false);
         const Flow flow = HandleLink(std::move(link));
         // A picture not recorded by now (failed for good, refused, or its link put back) leaves
         // no partial file behind.
@@ -188,15 +201,21 @@ void CDownloadThread::LogFailure(const LinkItem& link, int outcomeCode) {
     } else {
         stats_.pagesFailed += 1;
     }
+    if (!explain_ || !(explained_ || link.level == 0)) return;
+    std::string line = WithoutAccount(link.url) + ": " + std::string(OutcomeText(outcomeCode));
+    if (explained_ && !transfer_.lastReason().empty()) line += " (" + transfer_.lastReason() + ")";
+    explain_(line);
 }
 
 CDownloadThread::Flow CDownloadThread::HandleLink(LinkItem link) {
     currentAddress_ = link.url;
     refusedOnStop_ = false;
     TakeTask(link.taskId);
+    holdExplanations_ = true;
     Attempts attempts;
     for (;;) {
         if (StopRequested()) return EndThread(&link, false);
+        explained_ = false;
         const int connectCode = transfer_.Connect(currentAddress_, link.referrer);
         if (connectCode != 0) {
             if (const auto flow = ConnectFailed(link, connectCode, attempts)) return *flow;
@@ -307,6 +326,8 @@ std::optional<CDownloadThread::Flow> CDownloadThread::Judge(const LinkItem& link
 
 CDownloadThread::Flow CDownloadThread::Page(const LinkItem& link, int64_t received) {
     if (StopRequested()) return EndThread(&link, false);
+    // The page arrived: failures of the fetches its analysis makes are explained as they come.
+    holdExplanations_ = false;
     const std::span<const uint8_t> page = transfer_.buffer();
     // An account written into the page's address stays out of the analysis, where the
     // address becomes the referrer of every link found in the markup or by the scripts.
@@ -338,6 +359,13 @@ CDownloadThread::Flow CDownloadThread::AfterLink(const LinkItem& link) {
 }
 
 CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t received) {
+    // A picture beyond the crawl's limit is not recorded: its link waits for a resume, and its
+    // partial file goes with the link's end. The worker that holds the last place goes on, in
+    // case its picture is not recorded after all.
+    if (!quota_.Claim()) {
+        stats_.connections -= 1;
+        return EndThread(&link, false);
+    }
     // A picture that arrived whole is recorded even when a stop came meanwhile, unless the
     // stop ends its wait for the hand-over.
     const PictureFileRecord record = PictureRecordFor(
@@ -346,6 +374,7 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
     // Complete now: the picture takes its content-derived name, and is recorded under it. A
     // file of that name without a record would be no duplicate; the next download replaces it.
     if (!transfer_.CommitPicture()) {
+        quota_.Release();
         LogFailure(link, transfer_.OutcomeCode());
         return AfterLink(link);
     }
@@ -361,11 +390,13 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
         std::error_code ignored;
         if (fullPath) std::filesystem::remove(*fullPath, ignored);
         transfer_.ReleaseClaim();
+        quota_.Release();
         stats_.connections -= 1;
         return EndThread(&link, false);
     }
     transfer_.ReleaseClaim();
     stats_.picturesDownloaded += 1;
+    quota_.Recorded();
     return AfterLink(link);
 }
 

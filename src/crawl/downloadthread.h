@@ -18,6 +18,7 @@
 #include "crawl/pagefetcher.h"
 #include "crawl/pagestems.h"
 #include "crawl/picturebaseclaims.h"
+#include "crawl/picturequota.h"
 #include "net/xinternet.h"
 #include "picture/thumbnail.h"
 #include "records/picturerecord.h"
@@ -49,9 +50,10 @@ public:
     // wakeWorkers sets every worker's start event: called when a page queued new links, so
     // that idle workers take them at once rather than at their next look at the store.
     // pageStems is the crawl's table of the numbered links of its pages, and thumbnailMemory
-    // its budget of kThumbnailMemory, both shared by its workers.
+    // its budget of kThumbnailMemory, both shared by its workers; quota the crawl's limit on
+    // recorded pictures.
     CDownloadThread(CSignalHub& hub, CLinkBase& links, CrawlStats& stats, const CrawlSetup& setup,
-                    std::timed_mutex& recordMutex, CPageStems& pageStems,
+                    std::timed_mutex& recordMutex, CPictureQuota& quota, CPageStems& pageStems,
                     CByteBudget& thumbnailMemory, ProgressRow* progressRow,
                     std::function<void()> wakeWorkers);
     ~CDownloadThread();
@@ -140,6 +142,9 @@ private:
     // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
     // The wait for the mutex ends on a stop request too: false, nothing was handed over.
     [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
+    // Logs and counts a link that failed for good; its reason goes to the front end's
+    // diagnostics once, with its address, when the transfer explained a failure of its last
+    // attempt or the link is a start address.
     void LogFailure(const LinkItem& link, int outcomeCode);
     // Waits for the delay; false when a stop was requested during it.
     [[nodiscard]] bool Pause();
@@ -155,6 +160,7 @@ private:
     CrawlStats& stats_;
     const CrawlSetup& setup_;
     std::timed_mutex& recordMutex_;
+    CPictureQuota& quota_;
     CPageStems& pageStems_;
     CByteBudget& thumbnailMemory_;
     ProgressRow* progressRow_;
@@ -174,6 +180,12 @@ private:
     bool sequence_ = false;
     bool todaysPages_ = true;
     bool refusedOnStop_ = false;
+    // Where the reasons of failures go (the transfer's own diagnostics). While a link's
+    // attempts run, the transfer's explanations are only noted: every attempt would explain
+    // the same failure again.
+    std::function<void(std::string_view)> explain_;
+    bool holdExplanations_ = false;
+    bool explained_ = false;
     std::thread thread_;
 };
 

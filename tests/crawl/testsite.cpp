@@ -21,18 +21,20 @@ CTestSite::CTestSite() {
 }
 
 void CTestSite::Serve(const httplib::Request& request, httplib::Response& response) {
+    const SiteResource* found = nullptr;
     {
         std::lock_guard hold(lock_);
         hits_[request.target] += 1;
         if (request.has_header("Range")) rangedHits_[request.target] += 1;
+        const auto at = resources_.find(request.target);
+        if (at != resources_.end()) found = &at->second;
     }
-    const auto found = resources_.find(request.target);
-    if (found == resources_.end()) {
+    if (!found) {
         response.status = 404;
         response.set_content("<html><body>Not found</body></html>", "text/html");
         return;
     }
-    const SiteResource& resource = found->second;
+    const SiteResource& resource = *found;
     if (resource.delayMs > 0) server_.Pause(resource.delayMs);
     // Left unset for 200, so that httplib answers a ranged request with 206.
     if (resource.status != 200) response.status = resource.status;
@@ -92,13 +94,14 @@ void CTestSite::Hold(const SiteResource& resource, httplib::Response& response) 
 }
 
 void CTestSite::Resource(const std::string& path, const SiteResource& resource) {
+    std::lock_guard hold(lock_);
     resources_[path] = resource;
 }
 
 void CTestSite::Page(const std::string& path, const std::string& html) {
     SiteResource resource;
     resource.body = html;
-    resources_[path] = resource;
+    Resource(path, resource);
 }
 
 void CTestSite::Picture(const std::string& path, const std::vector<uint8_t>& bytes,
@@ -107,14 +110,14 @@ void CTestSite::Picture(const std::string& path, const std::vector<uint8_t>& byt
     resource.contentType = type;
     resource.body.assign(bytes.begin(), bytes.end());
     resource.delayMs = delayMs;
-    resources_[path] = resource;
+    Resource(path, resource);
 }
 
 void CTestSite::Redirect(const std::string& path, const std::string& target, int status) {
     SiteResource resource;
     resource.status = status;
     resource.location = target;
-    resources_[path] = resource;
+    Resource(path, resource);
 }
 
 bool CTestSite::Start() {

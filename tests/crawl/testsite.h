@@ -35,7 +35,8 @@ struct SiteResource {
 class CTestSite {
 public:
     CTestSite();
-    // Add resources before Start; paths include any query ("/show.php?id=1").
+    // Paths include any query ("/show.php?id=1"). After Start, only new paths may be added
+    // (a site that grows between two crawls); a resource is never replaced while it is served.
     void Page(const std::string& path, const std::string& html);
     void Picture(const std::string& path, const std::vector<uint8_t>& bytes,
                  const std::string& type = "image/jpeg", int delayMs = 0);
@@ -63,7 +64,7 @@ private:
     std::map<std::string, SiteResource> resources_;
     std::atomic<bool> released_{false};
     std::atomic<int> heldNow_{0};
-    mutable std::mutex lock_;
+    mutable std::mutex lock_;  // the resources' list, the counters
     std::map<std::string, int> hits_;
     std::map<std::string, int> cutsDone_;
     std::map<std::string, int> rangedHits_;
