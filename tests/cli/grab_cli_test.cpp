@@ -110,19 +110,19 @@ TEST_F(GrabCliTest, ASecondRunAddsOnlyWhatTheSiteGainedMeanwhile) {
     const QJsonArray tasks = Run({"task", "list", Project(), "--json"}).json().array();
     ASSERT_EQ(tasks.size(), 2);  // the root and the one task
     const QJsonObject options = tasks[1].toObject()["options"].toObject();
-    EXPECT_EQ(options["pageScope"].toInt(), 1);
-    EXPECT_EQ(options["pictureScope"].toInt(), 1);
+    EXPECT_EQ(options["pageScope"].toObject()["code"].toInt(), 1);
+    EXPECT_EQ(options["pictureScope"].toObject()["code"].toInt(), 1);
     EXPECT_EQ(options["levels"].toInt(), -1);
-    EXPECT_EQ(options["scripts"].toInt(), 1);
-    EXPECT_EQ(options["modern"].toInt(), 1);
+    EXPECT_TRUE(options["scripts"].toBool());
+    EXPECT_TRUE(options["modern"].toBool());
     const QJsonArray profiles = Run({"profile", "list", "--json"}).json().array();
     ASSERT_EQ(profiles.size(), 2);  // the root and the one made for the wishes
     const QJsonObject wished = profiles[1].toObject();
     EXPECT_EQ(wished["name"].toString(), "grab min 32x32 jpg");
     EXPECT_EQ(wished["minWidth"].toInt(), 32);
-    EXPECT_EQ(wished["getJpg"].toInt(), 1);
-    EXPECT_EQ(wished["getPng"].toInt(), 0);
-    EXPECT_EQ(options["profileId"].toInt(), wished["id"].toInt());
+    EXPECT_TRUE(wished["getJpg"].toBool());
+    EXPECT_FALSE(wished["getPng"].toBool());
+    EXPECT_EQ(options["profile"].toInt(), wished["id"].toInt());
 }
 
 // Without --into the project goes into a folder named after the host, in the current folder.
