@@ -1,10 +1,15 @@
 // The crawl verb: runs every enabled task of a project to the end, a pause or an abort.
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "cli/crawlconsole.h"
+#include "cli/verboptions.h"
 #include "cli/projectaccess.h"
 #include "crawl/crawlmonitor.h"
 #include "crawl/crawlstart.h"
@@ -21,28 +26,56 @@ namespace {
 constexpr int kExitPaused = 3;
 constexpr int kExitAborted = 4;
 
-// Options that override a setting for this run only.
-void ApplyOverrides(CArgs& args, AppSettings& settings) {
-    struct Override {
-        const char* option;
-        int32_t AppSettings::*field;
-        long long min;
-        long long max;
-    };
-    static const Override kOverrides[] = {
-        {"--threads", &AppSettings::threads, 1, 50},
-        {"--delay", &AppSettings::delay, 0, 999},
-        {"--min-pause", &AppSettings::minPause, 0, 1000},
-        {"--end-wait", &AppSettings::endWait, 0, 10000},
-        {"--retries", &AppSettings::retries, 0, 99},
-        {"--timeout", &AppSettings::timeout, 1, 999},
-        {"--max-pictures", &AppSettings::maxPictures, 0, 999999},
-        {"--free-space", &AppSettings::freeSpace, 0, 999},
-    };
+struct CrawlOptions {
+    std::string path;
+    std::optional<std::string> password;
+    bool resume = false;
+    bool restart = false;
+    bool quiet = false;
+    bool json = false;
+    // Settings overridden for this run only.
+    std::optional<int32_t> threads;
+    std::optional<int32_t> delay;
+    std::optional<int32_t> minPause;
+    std::optional<int32_t> endWait;
+    std::optional<int32_t> retries;
+    std::optional<int32_t> timeout;
+    std::optional<int32_t> maxPictures;
+    std::optional<int32_t> freeSpace;
+};
+
+// Each option that overrides a setting: its name, where the parser puts it, the setting, the
+// setting's range and its help.
+struct Override {
+    const char* option;
+    std::optional<int32_t> CrawlOptions::*given;
+    int32_t AppSettings::*setting;
+    long long min;
+    long long max;
+    const char* help;
+};
+
+const Override kOverrides[] = {
+    {"--threads", &CrawlOptions::threads, &AppSettings::threads, 1, 50, "download workers"},
+    {"--delay", &CrawlOptions::delay, &AppSettings::delay, 0, 999,
+     "seconds a worker pauses after each link"},
+    {"--min-pause", &CrawlOptions::minPause, &AppSettings::minPause, 0, 1000,
+     "milliseconds a worker pauses after each link when --delay is 0"},
+    {"--end-wait", &CrawlOptions::endWait, &AppSettings::endWait, 0, 10000,
+     "milliseconds the queue must stay empty, every worker idle, before the crawl completes"},
+    {"--retries", &CrawlOptions::retries, &AppSettings::retries, 0, 99,
+     "retries of a failed download"},
+    {"--timeout", &CrawlOptions::timeout, &AppSettings::timeout, 1, 999,
+     "time-out of a connection (seconds)"},
+    {"--max-pictures", &CrawlOptions::maxPictures, &AppSettings::maxPictures, 0, 999999,
+     "stops after this many pictures (0 no limit)"},
+    {"--free-space", &CrawlOptions::freeSpace, &AppSettings::freeSpace, 0, 999,
+     "stops when the disk has less free space left (MB)"},
+};
+
+void ApplyOverrides(const CrawlOptions& options, AppSettings& settings) {
     for (const Override& entry : kOverrides) {
-        if (const auto value = args.Number(entry.option, entry.min, entry.max)) {
-            settings.*entry.field = static_cast<int32_t>(*value);
-        }
+        if (const auto value = options.*entry.given) settings.*entry.setting = *value;
     }
 }
 
@@ -65,38 +98,29 @@ Value Counters(const CCrawlMonitor& monitor, MonitorState how) {
     return result;
 }
 
-}  // namespace
-
-int RunCrawl(CArgs& args) {
-    const auto password = args.Option("--password");
-    const bool resume = args.Flag("--resume");
-    const bool restart = args.Flag("--restart");
-    const bool quiet = args.Flag("--quiet");
-    const bool json = args.Flag("--json");
+int RunCrawl(const CrawlOptions& options) {
     CIniSettingsStore store(SettingsFilePath());
     AppSettings settings;
     if (!LoadSettings(settings, store)) throw Failure("The settings file cannot be read.");
-    ApplyOverrides(args, settings);
-    const auto words = args.Positionals(1, 1);
-    if (resume && restart) throw UsageError("--resume and --restart exclude each other");
+    ApplyOverrides(options, settings);
 
     CProjectFile project;
-    OpenProject(project, words[0], password);
+    OpenProject(project, options.path, options.password);
     CProfileList profiles;
     LoadProfiles(profiles);
 
     CProjectPictureSink sink(project.pictures);
     CrawlSetup setup = MakeProjectCrawlSetup(settings, store, project, sink);
 
-    CCrawlConsole console(project, quiet, json);
-    if (resume || restart) console.resumeAnswer = resume;
+    CCrawlConsole console(project, options.quiet, options.json);
+    if (options.resume || options.restart) console.resumeAnswer = options.resume;
     CStopSignals stopSignals;
     CCrawlMonitor monitor(console);
     if (StartProjectCrawl(project, profiles, monitor, setup, settings.threads, console) == 0) {
         return 1;
     }
     const MonitorState how = console.Run(monitor);
-    if (json) Print(Counters(monitor, how), true);
+    if (options.json) Print(Counters(monitor, how), true);
     switch (how) {
         case MonitorState::Pausing:
             return kExitPaused;
@@ -105,6 +129,28 @@ int RunCrawl(CArgs& args) {
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+void AddCrawlVerb(CLI::App& tool, VerbRun& chosen) {
+    auto options = std::make_shared<CrawlOptions>();
+    CLI::App* verb = AddVerb(tool, chosen, "crawl", "Crawls every enabled task of a project",
+                             [options] { return RunCrawl(*options); });
+    AddRequiredWord(*verb, "FILE.SGP", options->path, "the project file");
+    for (const Override& entry : kOverrides) {
+        AddNumber(*verb, entry.option, (*options).*entry.given, entry.min, entry.max, entry.help);
+    }
+    CLI::Option* resume =
+        verb->add_flag("--resume", options->resume, "resumes a paused project without asking");
+    verb->add_flag("--restart", options->restart, "restarts a paused project without asking")
+        ->excludes(resume);
+    verb->add_flag("--quiet", options->quiet, "prints no progress");
+    AddPasswordOption(*verb, options->password);
+    AddJsonFlag(*verb, options->json);
+    verb->footer(
+        "The numbers override the settings for this run only. Ctrl-C pauses, a second Ctrl-C "
+        "aborts. Exit 0 completed, 3 paused, 4 aborted, 1 could not start.");
 }
 
 }  // namespace snap::cli

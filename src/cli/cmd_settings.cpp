@@ -1,8 +1,12 @@
 // The settings verbs: list the effective options, read and write raw values of the store.
 
-#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/verboptions.h"
 #include "records/appsettings.h"
 #include "settings/inisettingsstore.h"
 #include "store/apppaths.h"
@@ -17,9 +21,16 @@ bool IsSecret(const std::string& section, const std::string& key) {
     return false;
 }
 
-int List(CArgs& args, const SettingsStore& store) {
-    const bool json = args.Flag("--json");
-    args.Positionals(0, 0);
+// The words of a settings verb: a section and key of the settings file, and a value.
+struct SettingsOptions {
+    std::string section;
+    std::string key;
+    std::string value;
+    bool json = false;
+};
+
+int List(const SettingsOptions& options) {
+    CIniSettingsStore store(SettingsFilePath());
     AppSettings settings;
     if (!LoadSettings(settings, store)) throw Failure("The settings file cannot be read.");
     Value list;
@@ -31,35 +42,55 @@ int List(CArgs& args, const SettingsStore& store) {
             list.Add(field.name, settings.*field.text);
         }
     }
-    Print(list, json);
+    Print(list, options.json);
     return 0;
 }
 
-int Get(CArgs& args, const SettingsStore& store) {
-    const auto words = args.Positionals(2, 2);
-    if (IsSecret(words[0], words[1])) throw Failure("The proxy password is never shown.");
-    const auto value = store.Get(words[0], words[1]);
-    if (!value) throw Failure(words[0] + "/" + words[1] + " is not set.");
-    std::printf("%s\n", value->c_str());
+int Get(const SettingsOptions& options) {
+    if (IsSecret(options.section, options.key)) {
+        throw Failure("The proxy password is never shown.");
+    }
+    CIniSettingsStore store(SettingsFilePath());
+    const auto value = store.Get(options.section, options.key);
+    if (!value) throw Failure(options.section + "/" + options.key + " is not set.");
+    Print(options.json ? Value().Add("value", *value) : Value(*value), options.json);
     return 0;
 }
 
-int Set(CArgs& args, SettingsStore& store) {
-    const auto words = args.Positionals(3, 3);
-    store.Set(words[0], words[1], words[2]);
+int Set(const SettingsOptions& options) {
+    CIniSettingsStore store(SettingsFilePath());
+    store.Set(options.section, options.key, options.value);
     if (!store.Sync()) throw Failure("The settings file cannot be written.");
     return 0;
 }
 
+void AddSectionAndKey(CLI::App& verb, SettingsOptions& options) {
+    AddRequiredWord(verb, "SECTION", options.section, "a section of the settings file");
+    AddRequiredWord(verb, "KEY", options.key, "a key of that section");
+}
+
 }  // namespace
 
-int RunSettings(CArgs& args) {
-    const std::string action = args.Shift("settings action");
-    CIniSettingsStore store(SettingsFilePath());
-    if (action == "list") return List(args, store);
-    if (action == "get") return Get(args, store);
-    if (action == "set") return Set(args, store);
-    throw UsageError("unknown settings action " + action);
+void AddSettingsVerb(CLI::App& tool, VerbRun& chosen) {
+    CLI::App* settings =
+        AddVerbGroup(tool, "settings", "Shows and changes the options in the settings file");
+
+    auto list = std::make_shared<SettingsOptions>();
+    CLI::App* verb = AddVerb(*settings, chosen, "list", "Lists every option with its effective value",
+                             [list] { return List(*list); });
+    AddJsonFlag(*verb, list->json);
+
+    auto get = std::make_shared<SettingsOptions>();
+    verb = AddVerb(*settings, chosen, "get", "Prints the raw value of a key of the settings file",
+                   [get] { return Get(*get); });
+    AddSectionAndKey(*verb, *get);
+    AddJsonFlag(*verb, get->json);
+
+    auto set = std::make_shared<SettingsOptions>();
+    verb = AddVerb(*settings, chosen, "set", "Writes the raw value of a key of the settings file",
+                   [set] { return Set(*set); });
+    AddSectionAndKey(*verb, *set);
+    AddRequiredWord(*verb, "VALUE", set->value, "the value to write");
 }
 
 }  // namespace snap::cli
