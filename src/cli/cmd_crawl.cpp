@@ -9,8 +9,8 @@
 
 #include "cli/commands.h"
 #include "cli/crawlconsole.h"
-#include "cli/verboptions.h"
 #include "cli/projectaccess.h"
+#include "cli/verboptions.h"
 #include "crawl/crawlmonitor.h"
 #include "crawl/crawlstart.h"
 #include "crawl/picturesink.h"

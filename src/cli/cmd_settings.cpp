@@ -76,8 +76,9 @@ void AddSettingsVerb(CLI::App& tool, VerbRun& chosen) {
         AddVerbGroup(tool, "settings", "Shows and changes the options in the settings file");
 
     auto list = std::make_shared<SettingsOptions>();
-    CLI::App* verb = AddVerb(*settings, chosen, "list", "Lists every option with its effective value",
-                             [list] { return List(*list); });
+    CLI::App* verb =
+        AddVerb(*settings, chosen, "list", "Lists every option with its effective value",
+                [list] { return List(*list); });
     AddJsonFlag(*verb, list->json);
 
     auto get = std::make_shared<SettingsOptions>();
