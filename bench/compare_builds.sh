@@ -49,7 +49,7 @@ crawl() {
   local page=1
   while "$new" --home "$home" pictures "$work/$name/bench.sgp" --json --per-page 500 \
     --page "$page" >"$work/$name.pictures.$page.json" &&
-    python3 -c 'import json, sys; sys.exit(not json.load(open(sys.argv[1]))["pictures"])' \
+    python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); sys.exit(d["page"] >= d["pageCount"])' \
       "$work/$name.pictures.$page.json"; do
     page=$((page + 1))
   done
