@@ -30,6 +30,8 @@ for tool in nginx curl python3; do
   command -v "$tool" >/dev/null || { echo "$tool missing: scripts/install-deps --bench" >&2; exit 1; }
 done
 work=$(mktemp -d)
+# shellcheck source=bench/serve_site.sh
+source "$here/serve_site.sh"
 nginx_pid=
 xvfb_pid=
 cleanup() {
@@ -50,36 +52,7 @@ else
 fi
 
 python3 "$here/make_picture_site.py" site "$work" "$galleries" "$cli" >/dev/null
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])')
-mkdir -p "$work/nginx"
-user_line=
-[[ $(id -u) -eq 0 ]] && user_line="user $(id -un) $(id -gn);"
-cat >"$work/nginx/nginx.conf" <<CONF
-$user_line
-daemon off;
-worker_processes 2;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log warn;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
-  types { text/html html; image/jpeg jpg; image/png png; image/gif gif; }
-  default_type application/octet-stream;
-  keepalive_requests 100000;
-  server { listen 127.0.0.1:$port; root $work/site; }
-}
-CONF
-nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
-nginx_pid=$!
-site=http://127.0.0.1:$port
-for _ in $(seq 50); do curl -sf -o /dev/null "$site/index.html" && break; sleep 0.1; done
-curl -sf -o /dev/null "$site/index.html" || { echo "nginx does not answer on $site" >&2; exit 1; }
+serve_site "$work" "$work/site" index.html
 
 # A fresh project with one task that follows every level, scripts and series included.
 new_project() {

@@ -29,8 +29,6 @@ public:
     // Gives back what TryTake or Take took.
     void Give(size_t bytes);
 
-    [[nodiscard]] size_t total() const { return total_; }
-
 private:
     const size_t total_;
     size_t left_;
