@@ -97,8 +97,10 @@ protected:
     }
 
     test::TempDir dir;
-    CHttpTestServer server;
+    // Declared before the server, so that the server stops before they go: a refused
+    // picture's handler may still be writing when a test ends.
     std::map<std::string, std::vector<uint8_t>> pictures;
+    CHttpTestServer server;
     CTestTransfer t{dir.path()};
     int64_t worstWaiting = 0;
 };

@@ -85,9 +85,11 @@ protected:
     }
 
     test::TempDir dir;
-    CHttpTestServer server;
+    // Declared before the server, so that the server stops before they go: a refused
+    // picture's handler may still be writing when a test ends.
     std::map<std::string, std::vector<uint8_t>> pictures;
     std::vector<uint8_t> chunkedPicture;
+    CHttpTestServer server;
     CTestTransfer t{dir.path()};
 };
 
