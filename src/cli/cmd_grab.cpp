@@ -1,16 +1,31 @@
 // The grab verb: a one-shot harvest of some addresses into a folder.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "cli/addresslist.h"
 #include "cli/commands.h"
 #include "cli/grab.h"
+#include "cli/verboptions.h"
 
 namespace snap::cli {
 namespace {
 
 // Largest side accepted for --min-size.
 constexpr long long kMaxSide = 65535;
+
+// The command line of grab, as the parser fills it.
+struct GrabOptions {
+    GrabRequest request;
+    std::optional<std::string> scope;
+    std::optional<std::string> minSize;
+    std::optional<std::string> types;
+    std::optional<std::string> addressFile;
+};
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -22,48 +37,60 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-}  // namespace
-
-int RunGrab(CArgs& args) {
-    GrabRequest request;
-    if (auto into = args.Option("--into")) request.folder = *into;
-    if (auto levels = args.Number("--levels", -1, 999)) {
-        request.levels = static_cast<int32_t>(*levels);
-    }
-    if (auto scope = args.Option("--scope")) {
-        const auto code = ScopeCode(*scope);
-        if (!code) throw UsageError("--scope is one of dir, site, domain, anywhere");
-        request.scope = *code;
-    }
-    if (auto size = args.Option("--min-size")) {
-        const size_t x = size->find('x');
+int Grab(const GrabOptions& options) {
+    GrabRequest request = options.request;
+    if (options.scope) request.scope = *ScopeCode(*options.scope);  // the parser checked it
+    if (options.minSize) {
+        const std::string& size = *options.minSize;
+        const size_t x = size.find('x');
         if (x == std::string::npos) throw UsageError("--min-size wants WIDTHxHEIGHT, e.g. 640x480");
-        request.minWidth =
-            static_cast<int32_t>(ParseNumber(size->substr(0, x), 0, kMaxSide, "--min-size width"));
+        request.minWidth = static_cast<int32_t>(
+            ParseWholeNumber(size.substr(0, x), 0, kMaxSide, "--min-size width"));
         request.minHeight = static_cast<int32_t>(
-            ParseNumber(size->substr(x + 1), 0, kMaxSide, "--min-size height"));
+            ParseWholeNumber(size.substr(x + 1), 0, kMaxSide, "--min-size height"));
     }
-    if (auto types = args.Option("--types")) request.types = Split(*types, ',');
-    if (auto threads = args.Number("--threads", 1, 50))
-        request.threads = static_cast<int32_t>(*threads);
-    if (auto delay = args.Number("--delay", 0, 999)) request.delay = static_cast<int32_t>(*delay);
-    if (auto most = args.Number("--max-pictures", 0, 999999)) {
-        request.maxPictures = static_cast<int32_t>(*most);
-    }
-    request.password = args.Option("--password");
-    const auto list = args.Option("-i");
-    request.quiet = args.Flag("--quiet");
-    request.json = args.Flag("--json");
-    request.verbose = args.Flag("--verbose");
-    request.verbose = args.Flag("-v") || request.verbose;
-    if (request.quiet && request.verbose) throw UsageError("--quiet and -v exclude each other");
-    request.addresses = args.Positionals(list ? 0 : 1, SIZE_MAX);
-    if (list) {
-        for (std::string& address : ReadAddressFile(*list)) {
+    if (options.types) request.types = Split(*options.types, ',');
+    if (options.addressFile) {
+        for (std::string& address : ReadAddressFile(*options.addressFile)) {
             request.addresses.push_back(std::move(address));
         }
     }
     return RunGrab(request);
+}
+
+}  // namespace
+
+void AddGrabVerb(CLI::App& tool, VerbRun& chosen) {
+    auto options = std::make_shared<GrabOptions>();
+    GrabRequest& request = options->request;
+    CLI::App* verb = AddVerb(tool, chosen, "grab",
+                             "Harvests the pictures of some addresses into a folder, in one go",
+                             [options] { return Grab(*options); });
+    AddText(*verb, "URL", request.addresses, "", "the start addresses (http or https)");
+    AddText(*verb, "-i", options->addressFile, "FILE",
+            "reads more addresses from FILE, one a line (- for standard input)");
+    AddText(*verb, "--into", request.folder, "DIR",
+            "the project's folder (default: a folder named after the first address's host)");
+    AddNumber(*verb, "--levels", request.levels, -1, 999,
+              "levels of links to follow (-1 every level, 0 the start page only)");
+    AddText(*verb, "--scope", options->scope, "dir|site|domain|anywhere",
+            "where pages and pictures may lie (default site)")
+        ->check(OneOf({"dir", "site", "domain", "anywhere"}));
+    AddText(*verb, "--min-size", options->minSize, "WxH", "the smallest picture wanted, in pixels");
+    AddText(*verb, "--types", options->types, "jpg,png,...",
+            "picture types wanted: jpg (with WebP and AVIF), gif, png, bmp, tif, pcx, wmf, mpg, "
+            "rm, avi, asf");
+    AddNumber(*verb, "--threads", request.threads, 1, 50, "download workers");
+    AddNumber(*verb, "--delay", request.delay, 0, 999, "seconds a worker pauses after each link");
+    AddNumber(*verb, "--max-pictures", request.maxPictures, 0, 999999,
+              "pauses once this many pictures are stored (0 no limit)");
+    AddPasswordOption(*verb, request.password);
+    AddOutputFlags(*verb, request.quiet, request.verbose);
+    AddJsonFlag(*verb, request.json);
+    verb->footer(
+        "The project is DIR/HOST.SGP, made on the first run and crawled again after (resumed "
+        "when it was paused), its pictures in DIR/HOST.files/. Each address gets one task, "
+        "reused on later runs. Exit statuses as crawl's.");
 }
 
 }  // namespace snap::cli

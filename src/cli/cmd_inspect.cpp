@@ -6,15 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/commands.h"
 #include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
 #include "crawl/pictureentry.h"
+#include "cli/verboptions.h"
 #include "picture/imageinfo.h"
 
 namespace snap::cli {
@@ -58,30 +62,32 @@ uint32_t FileSizeOf(const std::string& path) {
     return static_cast<uint32_t>(size);
 }
 
-}  // namespace
+struct InspectOptions {
+    std::string path;
+    std::optional<std::string> name;
+    std::optional<uint32_t> size;
+    std::optional<size_t> count;
+    std::optional<int32_t> profileId;
+    bool json = false;
+};
 
-int RunInspect(CArgs& args) {
-    const auto name = args.Option("--name");
-    const auto size = args.Number("--size", 0, std::numeric_limits<uint32_t>::max());
-    const auto count = args.Number("--bytes", 0, CImageInfo::kMaxInspected);
-    const auto profileId = args.Number("--profile", 0, std::numeric_limits<int32_t>::max());
-    const bool json = args.Flag("--json");
-    const std::string path = args.Positionals(1, 1)[0];
-
+int RunInspect(const InspectOptions& options) {
+    const std::string& path = options.path;
     std::optional<ProfileRecord> profile;
-    if (profileId) {
+    if (const auto id = options.profileId) {
         CProfileList profiles;
         LoadProfiles(profiles);
-        const ProfileRecord* found = profiles.FindProfile(static_cast<int32_t>(*profileId));
-        if (!found) throw Failure("No profile has the id " + std::to_string(*profileId) + ".");
+        const ProfileRecord* found = profiles.FindProfile(*id);
+        if (!found) throw Failure("No profile has the id " + std::to_string(*id) + ".");
         profile = *found;
     }
 
     const std::vector<uint8_t> bytes =
-        ReadStart(path, static_cast<size_t>(count.value_or(CImageInfo::kMaxInspected)));
+        ReadStart(path, options.count.value_or(CImageInfo::kMaxInspected));
     CImageInfo info;
-    info.fileSize = size ? static_cast<uint32_t>(*size) : FileSizeOf(path);
-    (void)info.InspectHeader(name ? *name : std::filesystem::path(path).filename().string(), bytes);
+    info.fileSize = options.size ? *options.size : FileSizeOf(path);
+    (void)info.InspectHeader(
+        options.name ? *options.name : std::filesystem::path(path).filename().string(), bytes);
     ReadOnToFrameHeader(path, info);
 
     Value result;
@@ -95,8 +101,31 @@ int RunInspect(CArgs& args) {
     result.Add("storageName", info.storageName);
     result.Add("sourceName", info.sourceName);
     if (profile) result.Add("passes", PassesProfile(info, *profile));
-    Print(result, json);
+    Print(result, options.json);
     return 0;
+}
+
+}  // namespace
+
+void AddInspectVerb(CLI::App& tool, VerbRun& chosen) {
+    auto options = std::make_shared<InspectOptions>();
+    CLI::App* verb = AddVerb(tool, chosen, "inspect",
+                             "Judges a local picture from its first bytes as a download would be",
+                             [options] { return RunInspect(*options); });
+    AddRequiredWord(*verb, "PICTURE", options->path, "the picture file");
+    AddText(*verb, "--name", options->name, "LINKNAME",
+            "the name the link gives it (default: the file's name)");
+    AddNumber(*verb, "--size", options->size, 0, std::numeric_limits<uint32_t>::max(),
+              "the declared size (default: the file's size)");
+    AddNumber(*verb, "--bytes", options->count, 0, CImageInfo::kMaxInspected,
+              "how many bytes to inspect (default " +
+                  std::to_string(CImageInfo::kMaxInspected) + ")");
+    AddNumber(*verb, "--profile", options->profileId, 0, std::numeric_limits<int32_t>::max(),
+              "also tells whether the picture passes this profile");
+    AddJsonFlag(*verb, options->json);
+    verb->footer(
+        "Inspects the first N bytes as a download would be, reading on to a JPEG's frame header "
+        "when it lies further.");
 }
 
 }  // namespace snap::cli

@@ -5,11 +5,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <memory>
 #include <system_error>
 
+#include <CLI/CLI.hpp>
+
+#include "cli/checkedpictures.h"
 #include "cli/commands.h"
 #include "cli/interruptprogress.h"
 #include "cli/projectaccess.h"
+#include "cli/verboptions.h"
 #include "common/displaytext.h"
 #include "common/fixedtext.h"
 #include "store/filetransfer.h"
@@ -42,26 +47,35 @@ std::string SingleTarget(const std::string& target, const PictureRecord& row) {
     return (fs::path(target) / name).string();
 }
 
+// What copy and move work on: one picture and its target, or the checked pictures.
+struct CopyOptions {
+    CheckedPicturesOptions checked;  // path, password, --task and --json
+    bool bulk = false;               // --checked
+    std::string idOrFolder;
+    std::optional<std::string> target;
+    bool replace = false;
+};
+
 // copy or move of one picture: FILE.SGP ID TARGET.
-int RunOne(CArgs& args, bool move) {
-    const auto password = args.Option("--password");
-    const bool replace = args.Flag("--replace");
-    const auto words = args.Positionals(3, 3);
-    const auto id = static_cast<int32_t>(ParseNumber(words[1], 1, 0x7fffffff, "picture id"));
+int RunOne(const CopyOptions& options, bool move) {
+    const auto id =
+        static_cast<int32_t>(ParseWholeNumber(options.idOrFolder, 1, INT32_MAX, "ID"));
     CProjectFile project;
-    OpenProject(project, words[0], password);
+    OpenProject(project, options.checked.path, options.checked.password);
     auto row = project.pictures.rows.FindById(id);
     if (!row) throw Failure("There is no picture with id " + std::to_string(id) + ".");
 
-    const std::string target = SingleTarget(words[2], *row);
+    const std::string target = SingleTarget(*options.target, *row);
     // Without --replace a file already at the target is kept, as when the overwrite question
     // is answered No.
-    const ExistingTarget existing = replace ? ExistingTarget::Replace : ExistingTarget::Keep;
+    const ExistingTarget existing =
+        options.replace ? ExistingTarget::Replace : ExistingTarget::Keep;
     const FileOpResult result =
         move ? MovePictureRow(project.pictures, project.folder(), *row, target, existing)
              : CopyPictureRow(project.folder(), *row, target, existing);
     if (!result.ok) throw Failure(Printable(result.error));
-    std::printf("%s\n", Printable(target).c_str());
+    Print(options.checked.json ? Value().Add("path", target) : Value(target),
+          options.checked.json);
     return 0;
 }
 
@@ -79,23 +93,20 @@ const char* VerbOf(BulkCommand command) {
     }
 }
 
-// delete, copy or move of the checked pictures: FILE.SGP [FOLDER].
-int RunChecked(CArgs& args, BulkCommand command) {
-    const auto password = args.Option("--password");
-    const auto task = args.Number("--task", 0, 0x7fffffff);
-    const bool json = args.Flag("--json");
-    const bool needsFolder = command != BulkCommand::DeleteChecked;
-    const auto words = args.Positionals(needsFolder ? 2 : 1, needsFolder ? 2 : 1);
+}  // namespace
+
+int RunCheckedPictures(const CheckedPicturesOptions& options, BulkCommand command) {
+    const bool json = options.json;
     std::string folder;
-    if (needsFolder) {
-        if (!IsFolder(words[1])) throw Failure(Printable(words[1]) + " is not a folder.");
-        folder = words[1];
+    if (command != BulkCommand::DeleteChecked) {
+        if (!IsFolder(options.folder)) throw Failure(Printable(options.folder) + " is not a folder.");
+        folder = options.folder;
         if (folder.back() != '/') folder += '/';
     }
-    const auto taskId = static_cast<int32_t>(task.value_or(0));
+    const int32_t taskId = options.task.value_or(0);
 
     CProjectFile project;
-    OpenProject(project, words[0], password);
+    OpenProject(project, options.path, options.password);
     // As the view's page load does: the task's rows are brought together first.
     (void)project.pictures.rows.CountForTask(taskId);
     BulkOutcome outcome;
@@ -131,20 +142,54 @@ int RunChecked(CArgs& args, BulkCommand command) {
     return outcome.failures.empty() ? 0 : 1;
 }
 
+namespace {
+
+int RunCopyOrMove(const CopyOptions& options, bool move) {
+    if (!options.bulk) {
+        if (!options.target) throw UsageError("give the picture's ID and a TARGET, or --checked");
+        return RunOne(options, move);
+    }
+    if (options.target) throw UsageError("--checked takes one FOLDER, not an ID and a TARGET");
+    CheckedPicturesOptions checked = options.checked;
+    checked.folder = options.idOrFolder;
+    return RunCheckedPictures(checked, move ? BulkCommand::MoveChecked : BulkCommand::CopyChecked);
+}
+
+constexpr const char* kCopyNote =
+    "TARGET: a file, or a folder for the picture's file name; a file already there is kept "
+    "unless --replace is given. --checked works on the checked pictures of the task (of every "
+    "task without --task) and names them NAME_SAVEDNAME in FOLDER: copy replaces a file of "
+    "that name, move keeps it and leaves that picture in the project. Ctrl-C cancels between "
+    "pictures (exit 3).";
+
+void AddCopyOrMove(CLI::App& tool, VerbRun& chosen, bool move) {
+    auto options = std::make_shared<CopyOptions>();
+    CLI::App* verb = AddVerb(tool, chosen, move ? "move" : "copy",
+                             move ? "Moves a picture's file, or the checked pictures' files, and "
+                                    "marks the moved rows deleted"
+                                  : "Copies a picture's file, or the checked pictures' files",
+                             [options, move] { return RunCopyOrMove(*options, move); });
+    AddRequiredWord(*verb, "FILE.SGP", options->checked.path, "the project file");
+    AddRequiredWord(*verb, "ID", options->idOrFolder,
+                    "the picture's id; with --checked, the FOLDER the files go to");
+    AddText(*verb, "TARGET", options->target, "", "where the picture's file goes");
+    CLI::Option* checked =
+        verb->add_flag("--checked", options->bulk, "works on the checked pictures");
+    AddNumber(*verb, "--task", options->checked.task, 0, INT32_MAX,
+              "with --checked: the task whose pictures (0 every task)")
+        ->needs(checked);
+    verb->add_flag("--replace", options->replace, "replaces a file already at TARGET")
+        ->excludes(checked);
+    AddPasswordOption(*verb, options->checked.password);
+    AddJsonFlag(*verb, options->checked.json);
+    verb->footer(kCopyNote);
+}
+
 }  // namespace
 
-int RunDeleteChecked(CArgs& args) {
-    return RunChecked(args, BulkCommand::DeleteChecked);
-}
-
-int RunCopy(CArgs& args) {
-    if (args.Flag("--checked")) return RunChecked(args, BulkCommand::CopyChecked);
-    return RunOne(args, false);
-}
-
-int RunMove(CArgs& args) {
-    if (args.Flag("--checked")) return RunChecked(args, BulkCommand::MoveChecked);
-    return RunOne(args, true);
+void AddPictureFileVerbs(CLI::App& tool, VerbRun& chosen) {
+    AddCopyOrMove(tool, chosen, false);
+    AddCopyOrMove(tool, chosen, true);
 }
 
 }  // namespace snap::cli

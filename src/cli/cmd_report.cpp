@@ -6,13 +6,18 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/commands.h"
 #include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
+#include "cli/verboptions.h"
 #include "report/projectsummary.h"
 #include "report/reportpage.h"
 
@@ -85,33 +90,49 @@ Value SummaryValue(const ProjectSummary& summary) {
     return v;
 }
 
-}  // namespace
+struct ReportOptions {
+    std::string path;
+    std::optional<std::string> password;
+    bool summaryOnly = false;
+    bool open = false;
+    bool json = false;
+};
 
-int RunReport(CArgs& args) {
-    const auto password = args.Option("--password");
-    const bool summaryOnly = args.Flag("--summary");
-    const bool json = args.Flag("--json");
-    const bool open = args.Flag("--open");
-    const auto words = args.Positionals(1, 1);
-    if (summaryOnly && open) throw UsageError("--open writes the page; --summary does not");
-    if (json && !summaryOnly) throw UsageError("--json goes with --summary");
-
+int RunReport(const ReportOptions& options) {
     CProjectFile project;
-    OpenProject(project, words[0], password);
-    if (summaryOnly) {
-        Print(SummaryValue(SummarizeProject(project)), json);
+    OpenProject(project, options.path, options.password);
+    if (options.summaryOnly) {
+        Print(SummaryValue(SummarizeProject(project)), options.json);
         return 0;
     }
     const auto page = WriteReportPage(project);
     if (!page) throw Failure(kReportFailureText);
-    std::printf("%s\n", page->c_str());
+    Print(options.json ? Value().Add("path", *page) : Value(*page), options.json);
     std::fflush(stdout);
-    if (open && !OpenInBrowser(FileAddress(*page))) {
+    if (options.open && !OpenInBrowser(FileAddress(*page))) {
         throw Failure(
             "The report page could not be opened: none of xdg-open, gio and "
             "sensible-browser opened it.");
     }
     return 0;
+}
+
+}  // namespace
+
+void AddReportVerb(CLI::App& tool, VerbRun& chosen) {
+    auto options = std::make_shared<ReportOptions>();
+    CLI::App* verb = AddVerb(tool, chosen, "report",
+                             "Writes the report page (Report.htm: summary and error log) and "
+                             "prints its path, or prints the project's summary",
+                             [options] { return RunReport(*options); });
+    AddRequiredWord(*verb, "FILE.SGP", options->path, "the project file");
+    CLI::Option* summary = verb->add_flag(
+        "--summary", options->summaryOnly,
+        "prints the summary (name, created, tasks, pictures, total size) instead");
+    verb->add_flag("--open", options->open, "shows the page in the default browser")
+        ->excludes(summary);
+    AddPasswordOption(*verb, options->password);
+    AddJsonFlag(*verb, options->json);
 }
 
 }  // namespace snap::cli

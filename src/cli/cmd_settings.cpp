@@ -3,11 +3,15 @@
 // key's range are refused, so nothing the program does not read ends up in the file.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/closematch.h"
+#include <CLI/CLI.hpp>
+
+#include "cli/closestname.h"
 #include "cli/commands.h"
+#include "cli/verboptions.h"
 #include "common/displaytext.h"
 #include "records/settingcatalog.h"
 #include "settings/inisettingsstore.h"
@@ -69,7 +73,7 @@ const SettingKey& KnownKey(const std::vector<std::string>& words) {
     std::vector<std::string> names;
     for (const SettingKey& candidate : SettingCatalog()) names.push_back(candidate.name());
     std::string message = "unknown setting " + name;
-    if (const auto match = ClosestMatch(name, names)) message += "; did you mean " + *match + "?";
+    if (const auto match = ClosestName(name, names)) message += "; did you mean " + *match + "?";
     throw UsageError(WithVisibleControls(DisplayText(message)));
 }
 
@@ -87,18 +91,22 @@ int List(bool json, const SettingsStore& store) {
     return 0;
 }
 
-int Get(const SettingKey& key, const SettingsStore& store) {
+int Get(const SettingKey& key, const SettingsStore& store, bool json) {
     if (key.secret) throw Failure(key.name() + " is secret and never shown.");
     if (!store.readable()) throw Failure("The settings file cannot be read.");
-    std::printf("%s\n",
-                WithVisibleControls(DisplayText(EffectiveSettingValue(key, store))).c_str());
+    if (json) {
+        Print(KeyValue(key, store), true);
+    } else {
+        std::printf("%s\n",
+                    WithVisibleControls(DisplayText(EffectiveSettingValue(key, store))).c_str());
+    }
     return 0;
 }
 
 int Set(const SettingKey& key, const std::string& value, SettingsStore& store) {
     if (key.number) {
         store.SetInt(key.section, key.key,
-                     static_cast<int32_t>(ParseNumber(value, key.min, key.max, key.name())));
+                     static_cast<int32_t>(ParseWholeNumber(value, key.min, key.max, key.name())));
     } else {
         store.Set(key.section, key.key, value);
     }
@@ -106,30 +114,48 @@ int Set(const SettingKey& key, const std::string& value, SettingsStore& store) {
     return 0;
 }
 
+// The words of a settings verb: the key (one or two words) and, for set, the value.
+struct SettingsOptions {
+    std::vector<std::string> words;
+    bool json = false;
+};
+
 }  // namespace
 
-int RunSettings(CArgs& args) {
-    const std::string action = args.Shift("settings action");
-    if (action == "list") {
-        const bool json = args.Flag("--json");
-        args.Positionals(0, 0);
-        const CIniSettingsStore store(SettingsFilePath());
-        return List(json, store);
-    }
-    if (action == "get") {
-        const SettingKey& key = KnownKey(args.Positionals(1, 2));
-        const CIniSettingsStore store(SettingsFilePath());
-        return Get(key, store);
-    }
-    if (action == "set") {
-        std::vector<std::string> words = args.Positionals(2, 3);
+void AddSettingsVerb(CLI::App& tool, VerbRun& chosen) {
+    CLI::App* settings =
+        AddVerbGroup(tool, "settings", "Shows and changes the options in the settings file");
+    settings->footer(
+        "A key is SECTION/KEY (or SECTION KEY, two words); 'settings list' names every key the "
+        "programs read. Unknown keys and values outside a key's range are refused.");
+
+    auto list = std::make_shared<SettingsOptions>();
+    CLI::App* verb =
+        AddVerb(*settings, chosen, "list", "Lists every key with its value and its default",
+                [list] { return List(list->json, CIniSettingsStore(SettingsFilePath())); });
+    AddJsonFlag(*verb, list->json);
+
+    auto get = std::make_shared<SettingsOptions>();
+    verb = AddVerb(*settings, chosen, "get", "Prints the value of a key", [get] {
+        return Get(KnownKey(get->words), CIniSettingsStore(SettingsFilePath()), get->json);
+    });
+    AddText(*verb, "KEY", get->words, "", "SECTION/KEY, or SECTION and KEY")
+        ->required()
+        ->expected(1, 2);
+    AddJsonFlag(*verb, get->json);
+
+    auto set = std::make_shared<SettingsOptions>();
+    verb = AddVerb(*settings, chosen, "set", "Writes the value of a key", [set] {
+        std::vector<std::string> words = set->words;
         const std::string value = words.back();
         words.pop_back();
-        const SettingKey& key = KnownKey(words);
         CIniSettingsStore store(SettingsFilePath());
-        return Set(key, value, store);
-    }
-    throw UsageError("unknown settings action " + action);
+        return Set(KnownKey(words), value, store);
+    });
+    AddText(*verb, "KEY VALUE", set->words, "", "SECTION/KEY or SECTION KEY, then the value")
+        ->required()
+        ->expected(2, 3);
+}
 }
 
 }  // namespace snap::cli

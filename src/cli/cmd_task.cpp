@@ -2,15 +2,17 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
-#include <type_traits>
-#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
+#include "cli/verboptions.h"
 #include "cli/webaddress.h"
 #include "common/fixedtext.h"
 #include "net/siteaccount.h"
@@ -56,77 +58,69 @@ Value TaskValue(const TaskRecord& t) {
     return v;
 }
 
-// The task options of the command line, read before the project is opened and applied to a
-// record afterwards. Texts are cut to their fields.
-using TaskEdit = std::function<void(TaskRecord&)>;
+// The task options of the command line; only those given change a record. Texts are cut to
+// their fields.
+struct TaskOptions {
+    std::optional<std::string> url;
+    std::optional<std::string> name;
+    std::optional<int32_t> levels;
+    std::optional<int32_t> pageScope;
+    std::optional<int32_t> pictureScope;
+    std::optional<std::string> pageInclude;
+    std::optional<std::string> pageExclude;
+    std::optional<std::string> pictureInclude;
+    std::optional<std::string> pictureExclude;
+    std::optional<int32_t> profile;
+    std::optional<int32_t> scripts;
+    std::optional<int32_t> sequence;
+    std::optional<int32_t> modern;
+    std::optional<std::string> siteUser;
+    std::optional<std::string> sitePassword;
+};
 
-std::vector<TaskEdit> TaskOptions(CArgs& args) {
-    std::vector<TaskEdit> edits;
-    const auto text = [&](const char* name, auto field) {
-        if (auto value = args.Option(name)) {
-            edits.push_back([field, v = *value](TaskRecord& t) { SetText(field(t), v); });
-        }
-    };
-    const auto number = [&](const char* name, long long min, long long max, auto field) {
-        if (auto value = args.Number(name, min, max)) {
-            edits.push_back([field, v = *value](TaskRecord& t) {
-                auto& target = field(t);
-                target = static_cast<std::remove_reference_t<decltype(target)>>(v);
-            });
-        }
-    };
-    if (auto url = args.Option("--url")) {
-        if (auto refusal = StartAddressRefusal(*url)) throw UsageError(*refusal);
-        edits.push_back([v = *url](TaskRecord& t) { SetText(t.startUrl, v); });
+// What a task verb works on: the project, the task and, for rename, the new name.
+struct TaskTarget {
+    std::string path;
+    std::optional<std::string> password;
+    int32_t id = 0;
+    std::string newName;
+    bool json = false;
+};
+
+template <typename Field>
+void SetIfGiven(const std::optional<std::string>& value, Field& field) {
+    if (value) SetText(field, *value);
+}
+
+template <typename Field>
+void SetIfGiven(const std::optional<int32_t>& value, Field& field) {
+    if (value) field = static_cast<Field>(*value);
+}
+
+void Apply(const TaskOptions& given, TaskRecord& task) {
+    ProjectOptions& o = task.options;
+    if (given.url) {
+        if (auto refusal = StartAddressRefusal(*given.url)) throw UsageError(*refusal);
     }
-    text(
-        "--name", [](TaskRecord & t) -> auto& { return t.name; });
-    number(
-        "--levels", -1, 999, [](TaskRecord & t) -> auto& { return t.options.levels; });
-    number(
-        "--page-scope", 0, 3, [](TaskRecord & t) -> auto& { return t.options.pageScope; });
-    number(
-        "--picture-scope", 0, 3, [](TaskRecord & t) -> auto& { return t.options.pictureScope; });
-    text(
-        "--page-include", [](TaskRecord & t) -> auto& { return t.options.pageInclude; });
-    text(
-        "--page-exclude", [](TaskRecord & t) -> auto& { return t.options.pageExclude; });
-    text(
-        "--picture-include", [](TaskRecord & t) -> auto& { return t.options.pictureInclude; });
-    text(
-        "--picture-exclude", [](TaskRecord & t) -> auto& { return t.options.pictureExclude; });
-    number(
-        "--profile", INT32_MIN, INT32_MAX,
-        [](TaskRecord & t) -> auto& { return t.options.profileId; });
-    number(
-        "--scripts", 0, 1, [](TaskRecord & t) -> auto& { return t.options.scripts; });
-    number(
-        "--sequence", 0, 1, [](TaskRecord & t) -> auto& { return t.options.sequencePictures; });
-    if (auto modern = args.Number("--modern", 0, 1)) {
-        edits.push_back([on = *modern == 1](TaskRecord& t) { SetReadsTodaysPages(t, on); });
-    }
-    const size_t before = edits.size();
-    text(
-        "--site-user", [](TaskRecord & t) -> auto& { return t.options.siteUser; });
-    text(
-        "--site-password", [](TaskRecord & t) -> auto& { return t.options.sitePassword; });
-    if (edits.size() > before) {
+    SetIfGiven(given.url, task.startUrl);
+    SetIfGiven(given.name, task.name);
+    SetIfGiven(given.levels, o.levels);
+    SetIfGiven(given.pageScope, o.pageScope);
+    SetIfGiven(given.pictureScope, o.pictureScope);
+    SetIfGiven(given.pageInclude, o.pageInclude);
+    SetIfGiven(given.pageExclude, o.pageExclude);
+    SetIfGiven(given.pictureInclude, o.pictureInclude);
+    SetIfGiven(given.pictureExclude, o.pictureExclude);
+    SetIfGiven(given.profile, o.profileId);
+    SetIfGiven(given.scripts, o.scripts);
+    SetIfGiven(given.sequence, o.sequencePictures);
+    if (given.modern) SetReadsTodaysPages(task, *given.modern == 1);
+    if (given.siteUser || given.sitePassword) {
+        SetIfGiven(given.siteUser, o.siteUser);
+        SetIfGiven(given.sitePassword, o.sitePassword);
         // An account given or cleared on the command line decides "Site requires a password".
-        edits.push_back([](TaskRecord& t) {
-            ProjectOptions& o = t.options;
-            o.siteRequiresPassword =
-                !GetText(o.siteUser).empty() || !GetText(o.sitePassword).empty();
-        });
+        o.siteRequiresPassword = !GetText(o.siteUser).empty() || !GetText(o.sitePassword).empty();
     }
-    return edits;
-}
-
-void Apply(const std::vector<TaskEdit>& edits, TaskRecord& task) {
-    for (const TaskEdit& edit : edits) edit(task);
-}
-
-int32_t TaskId(const std::string& text) {
-    return static_cast<int32_t>(ParseNumber(text, 0, INT32_MAX, "ID"));
 }
 
 const TaskRecord& ExistingTask(const CProjectFile& project, int32_t id) {
@@ -135,30 +129,26 @@ const TaskRecord& ExistingTask(const CProjectFile& project, int32_t id) {
     return *task;
 }
 
-int List(CArgs& args, const std::optional<std::string>& password) {
-    const bool json = args.Flag("--json");
-    const std::string path = args.Positionals(1, 1)[0];
+int List(const TaskTarget& target) {
     CProjectFile project;
-    OpenProject(project, path, password);
+    OpenProject(project, target.path, target.password);
     Value::Array tasks;
     for (const TaskRecord& task : project.records()) tasks.push_back(TaskValue(task));
-    Print(Value(std::move(tasks)), json);
+    Print(Value(std::move(tasks)), target.json);
     return 0;
 }
 
 // A new task starts as a copy of the project's default options (the root record).
-int Add(CArgs& args, const std::optional<std::string>& password) {
-    const std::vector<TaskEdit> edits = TaskOptions(args);
-    const std::string path = args.Positionals(1, 1)[0];
+int Add(const TaskTarget& target, const TaskOptions& given) {
     CProjectFile project;
-    OpenProject(project, path, password);
+    OpenProject(project, target.path, target.password);
     TaskRecord task = NewTaskRecord(ExistingTask(project, 0), project.idCounter);
-    Apply(edits, task);
-    if (GetText(task.startUrl).empty()) throw UsageError("--url is required");
+    Apply(given, task);
+    if (GetText(task.startUrl).empty()) throw UsageError("--url must not be empty");
     const int32_t id = project.AddTask(task);
     if (id < 0) throw Failure("Sorry,can't add new start url,perhaps memory low.");
     SaveProject(project);
-    std::printf("%d\n", id);
+    Print(target.json ? Value().Add("id", id) : Value(id), target.json);
     return 0;
 }
 
@@ -177,45 +167,125 @@ int Remove(CProjectFile& project, int32_t taskId) {
     return 0;
 }
 
-int Change(const std::string& action, CArgs& args, const std::optional<std::string>& password) {
-    TaskRecord task;
+// Opens the project, changes its task with change and saves it.
+template <typename Change>
+int ChangeTask(const TaskTarget& target, Change change) {
     CProjectFile project;
-    if (action == "set") {
-        const std::vector<TaskEdit> edits = TaskOptions(args);
-        const auto words = args.Positionals(2, 2);
-        OpenProject(project, words[0], password);
-        task = ExistingTask(project, TaskId(words[1]));
-        Apply(edits, task);
-    } else if (action == "rename") {
-        const auto words = args.Positionals(3, 3);
-        OpenProject(project, words[0], password);
-        task = ExistingTask(project, TaskId(words[1]));
-        SetText(task.name, words[2]);
-    } else {  // enable, disable, remove
-        const auto words = args.Positionals(2, 2);
-        OpenProject(project, words[0], password);
-        task = ExistingTask(project, TaskId(words[1]));
-        if (task.id == 0) throw Failure("The project's root record is not a task.");
-        if (action == "remove") return Remove(project, task.id);
-        task.disabled = action == "disable" ? 1 : 0;
-    }
+    OpenProject(project, target.path, target.password);
+    TaskRecord task = ExistingTask(project, target.id);
+    change(task);
     project.UpdateTask(task.id, task);
     SaveProject(project);
     return 0;
 }
 
+// enable, disable, remove: not for the root record, which holds the project's defaults.
+int ChangeState(const TaskTarget& target, const std::string& action) {
+    CProjectFile project;
+    OpenProject(project, target.path, target.password);
+    TaskRecord task = ExistingTask(project, target.id);
+    if (task.id == 0) throw Failure("The project's root record is not a task.");
+    if (action == "remove") return Remove(project, task.id);
+    task.disabled = action == "disable" ? 1 : 0;
+    project.UpdateTask(task.id, task);
+    SaveProject(project);
+    return 0;
+}
+
+constexpr const char* kTaskOptionsNote =
+    "--modern reads today's pages: srcset, data attributes, picture addresses in scripts and "
+    "JSON, galleries that scripts build. Page and picture scopes: 0 directory, 1 site, 2 "
+    "domain, 3 anywhere. Include and exclude texts are fragments separated by \";\".";
+
+void AddTaskOptions(CLI::App& verb, TaskOptions& given) {
+    AddText(verb, "--name", given.name, "N", "the task's name");
+    AddNumber(verb, "--levels", given.levels, -1, 999,
+              "levels of links to follow (-1 every level, 0 this page only)");
+    AddNumber(verb, "--page-scope", given.pageScope, 0, 3, "where pages may lie");
+    AddNumber(verb, "--picture-scope", given.pictureScope, 0, 3, "where pictures may lie");
+    AddText(verb, "--page-include", given.pageInclude, "T", "a page address must hold one of T");
+    AddText(verb, "--page-exclude", given.pageExclude, "T", "a page address must hold none of T");
+    AddText(verb, "--picture-include", given.pictureInclude, "T",
+            "a picture address must hold one of T");
+    AddText(verb, "--picture-exclude", given.pictureExclude, "T",
+            "a picture address must hold none of T");
+    AddNumber(verb, "--profile", given.profile, INT32_MIN, INT32_MAX,
+              "the id of the profile that judges the pictures");
+    AddSwitch(verb, "--scripts", given.scripts, "runs the pages' scripts");
+    AddSwitch(verb, "--sequence", given.sequence, "guesses numbered picture series");
+    AddSwitch(verb, "--modern", given.modern, "reads today's pages (see below)");
+    AddText(verb, "--site-user", given.siteUser, "U", "the site account's user name");
+    AddText(verb, "--site-password", given.sitePassword, "P", "the site account's password");
+    verb.footer(kTaskOptionsNote);
+}
+
+// The project (and the task) every task verb names, with the project's password.
+void AddTarget(CLI::App& verb, TaskTarget& target, bool withId) {
+    AddRequiredWord(verb, "FILE.SGP", target.path, "the project file");
+    if (withId) {
+        AddNumber(verb, "ID", target.id, 0, INT32_MAX, "the task's id (0: the project defaults)")
+            ->required();
+    }
+    AddPasswordOption(verb, target.password);
+}
+
 }  // namespace
 
-int RunTask(CArgs& args) {
-    const std::string action = args.Shift("task action");
-    const auto password = args.Option("--password");
-    if (action == "list") return List(args, password);
-    if (action == "add") return Add(args, password);
-    if (action == "set" || action == "rename" || action == "remove" || action == "enable" ||
-        action == "disable") {
-        return Change(action, args, password);
+void AddTaskVerb(CLI::App& tool, VerbRun& chosen) {
+    CLI::App* task = AddVerbGroup(tool, "task", "Lists, adds and changes the tasks of a project");
+
+    auto list = std::make_shared<TaskTarget>();
+    CLI::App* verb = AddVerb(*task, chosen, "list",
+                             "Lists every record, the root (id 0, the project defaults) first",
+                             [list] { return List(*list); });
+    AddTarget(*verb, *list, false);
+    AddJsonFlag(*verb, list->json);
+
+    auto add = std::make_shared<TaskTarget>();
+    auto added = std::make_shared<TaskOptions>();
+    verb = AddVerb(*task, chosen, "add",
+                   "Adds a task copied from the project defaults and prints its id",
+                   [add, added] { return Add(*add, *added); });
+    AddTarget(*verb, *add, false);
+    AddText(*verb, "--url", added->url, "URL", "the start address")->required();
+    AddTaskOptions(*verb, *added);
+    AddJsonFlag(*verb, add->json);
+
+    auto set = std::make_shared<TaskTarget>();
+    auto changed = std::make_shared<TaskOptions>();
+    verb = AddVerb(*task, chosen, "set", "Changes a task (ID 0 changes the project defaults)",
+                   [set, changed] {
+                       return ChangeTask(*set, [&](TaskRecord& t) { Apply(*changed, t); });
+                   });
+    AddTarget(*verb, *set, true);
+    AddText(*verb, "--url", changed->url, "URL", "the start address");
+    AddTaskOptions(*verb, *changed);
+
+    auto rename = std::make_shared<TaskTarget>();
+    verb = AddVerb(*task, chosen, "rename", "Renames a task", [rename] {
+        return ChangeTask(*rename, [&](TaskRecord& t) { SetText(t.name, rename->newName); });
+    });
+    AddTarget(*verb, *rename, true);
+    AddRequiredWord(*verb, "NAME", rename->newName, "the task's new name");
+
+    const struct {
+        const char* action;
+        const char* description;
+    } kStateVerbs[] = {
+        {"remove",
+         "Removes a task with its pictures: their files go and their rows are marked deleted "
+         "(a file that cannot be removed keeps its row and is reported, exit 1)"},
+        {"enable", "Lets the crawl run a task"},
+        {"disable", "Makes the crawl pass a task by"},
+    };
+    for (const auto& state : kStateVerbs) {
+        auto target = std::make_shared<TaskTarget>();
+        verb = AddVerb(*task, chosen, state.action, state.description,
+                       [target, action = std::string(state.action)] {
+                           return ChangeState(*target, action);
+                       });
+        AddTarget(*verb, *target, true);
     }
-    throw UsageError("unknown task action " + action);
 }
 
 }  // namespace snap::cli

@@ -1,15 +1,20 @@
 // The thumbnail verb: makes a thumbnail of a picture file as the crawl and the picture views
 // make them, reports the picture's size and the thumbnail's, and can write the thumbnail.
 
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "cli/commands.h"
 #include "cli/jsonstyle.h"
+#include "cli/verboptions.h"
 #include "common/asciitext.h"
 #include "picture/bmpcodec.h"
 #include "picture/jpegcodec.h"
@@ -35,11 +40,51 @@ struct Box {
     int height = 0;
 };
 
-Box ParseBox(const std::string& text) {
+// WIDTHxHEIGHT, each side from 1 to kMaxBoxSide.
+std::optional<Box> ParseBox(const std::string& text) {
     const size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) throw UsageError("--box wants WIDTHxHEIGHT, e.g. 90x80.");
-    return Box{static_cast<int>(ParseNumber(text.substr(0, x), 1, kMaxBoxSide, "--box width")),
-               static_cast<int>(ParseNumber(text.substr(x + 1), 1, kMaxBoxSide, "--box height"))};
+    if (x == std::string::npos) return std::nullopt;
+    const std::string width = text.substr(0, x);
+    const std::string height = text.substr(x + 1);
+    int w = 0;
+    int h = 0;
+    const auto [wEnd, wError] = std::from_chars(width.data(), width.data() + width.size(), w);
+    const auto [hEnd, hError] = std::from_chars(height.data(), height.data() + height.size(), h);
+    if (width.empty() || height.empty() || wError != std::errc() || hError != std::errc() ||
+        wEnd != width.data() + width.size() || hEnd != height.data() + height.size() || w < 1 ||
+        h < 1 || w > kMaxBoxSide || h > kMaxBoxSide) {
+        return std::nullopt;
+    }
+    return Box{w, h};
+}
+
+CLI::Validator BoxSize() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            return ParseBox(text) ? std::string()
+                                  : "'" + text + "' is not WIDTHxHEIGHT, e.g. 90x80, each side " +
+                                        "from 1 to " + std::to_string(kMaxBoxSide);
+        },
+        "WxH", "BOX");
+}
+
+// The encoders by the output's extension.
+bool IsEncodedExtension(const std::string& extension) {
+    return extension == ".jpg" || extension == ".jpeg" || extension == ".png" ||
+           extension == ".bmp";
+}
+
+std::string ExtensionOf(const std::string& path) {
+    return AsciiLower(std::filesystem::path(path).extension().string());
+}
+
+CLI::Validator OutputFile() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            return IsEncodedExtension(ExtensionOf(text)) ? std::string()
+                                                         : "must end in .jpg, .png or .bmp";
+        },
+        "", "OUTPUT");
 }
 
 // The box of the picture views: the tile size of the settings less 10 pixels each way.
@@ -50,13 +95,12 @@ Box SettingsBox() {
     return Box{settings.thumbWidth - 10, settings.thumbHeight - 10};
 }
 
-// The encoder named by the output's extension.
+// The encoder named by the output's extension (one IsEncodedExtension accepts).
 std::optional<std::vector<uint8_t>> Encode(const CBitmap32& bitmap, const std::string& path) {
-    const std::string extension = AsciiLower(std::filesystem::path(path).extension().string());
-    if (extension == ".jpg" || extension == ".jpeg") return EncodeJpeg(bitmap, JpegBound(bitmap));
+    const std::string extension = ExtensionOf(path);
     if (extension == ".png") return EncodePng(bitmap);
     if (extension == ".bmp") return EncodeBmp(bitmap);
-    throw UsageError("--out must end in .jpg, .png or .bmp.");
+    return EncodeJpeg(bitmap, JpegBound(bitmap));
 }
 
 std::string Reason(const DecodeResult& result) {
@@ -81,14 +125,17 @@ std::string Reason(const DecodeResult& result) {
     return "not decoded";
 }
 
-}  // namespace
+struct ThumbnailOptions {
+    std::string path;
+    std::optional<std::string> box;
+    std::optional<std::string> out;
+    bool json = false;
+};
 
-int RunThumbnail(CArgs& args) {
-    const auto boxText = args.Option("--box");
-    const auto out = args.Option("--out");
-    const bool json = args.Flag("--json");
-    const std::string path = args.Positionals(1, 1)[0];
-    const Box box = boxText ? ParseBox(*boxText) : SettingsBox();
+int RunThumbnail(const ThumbnailOptions& options) {
+    const std::string& path = options.path;
+    const auto& out = options.out;
+    const Box box = options.box ? *ParseBox(*options.box) : SettingsBox();
 
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary))
@@ -121,8 +168,28 @@ int RunThumbnail(CArgs& args) {
     result.Add("width", product->bitmap.width());
     result.Add("height", product->bitmap.height());
     if (out) result.Add("written", *out);
-    Print(result, json);
+    Print(result, options.json);
     return 0;
+}
+
+}  // namespace
+
+void AddThumbnailVerb(CLI::App& tool, VerbRun& chosen) {
+    auto options = std::make_shared<ThumbnailOptions>();
+    CLI::App* verb = AddVerb(tool, chosen, "thumbnail",
+                             "Makes a thumbnail of a picture file as the picture views do and "
+                             "prints both sizes",
+                             [options] { return RunThumbnail(*options); });
+    AddRequiredWord(*verb, "PICTURE", options->path,
+                    "the picture (JPEG, PNG, GIF, TIFF, BMP, PCX, WebP, AVIF, known by content)");
+    verb->add_option("--box", options->box,
+                     "the box the thumbnail fits in (default: the settings' tile less 10 pixels)")
+        ->check(BoxSize())
+        ->option_text("WxH");
+    verb->add_option("--out", options->out, "writes the thumbnail as JPEG, PNG or BMP")
+        ->check(OutputFile())
+        ->option_text("OUT.jpg|OUT.png|OUT.bmp");
+    AddJsonFlag(*verb, options->json);
 }
 
 }  // namespace snap::cli

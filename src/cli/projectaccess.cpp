@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "cli/args.h"
+#include "cli/commands.h"
 #include "store/apppaths.h"
 #include "store/projectopen.h"
 
