@@ -86,8 +86,8 @@ complete -o filenames -F _snapgarner_cli snapgarner-cli
 std::string BashCompletionScript(const CLI::App& tool) {
     std::vector<VerbWords> verbs;
     Collect(tool, "", verbs);
-    std::string script = "# bash completion for " + tool.get_name() +
-                         ", written by '" + tool.get_name() + " __complete-bash'.\n\n";
+    std::string script = "# bash completion for " + tool.get_name() + ", written by '" +
+                         tool.get_name() + " __complete-bash'.\n\n";
     script += CaseFunction("_snapgarner_cli_verbs", verbs, &VerbWords::verbs);
     script += CaseFunction("_snapgarner_cli_options", verbs, &VerbWords::options);
     script += CaseFunction("_snapgarner_cli_valued", verbs, &VerbWords::valued);

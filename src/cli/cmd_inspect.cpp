@@ -117,9 +117,9 @@ void AddInspectVerb(CLI::App& tool, VerbRun& chosen) {
             "the name the link gives it (default: the file's name)");
     AddNumber(*verb, "--size", options->size, 0, std::numeric_limits<uint32_t>::max(),
               "the declared size (default: the file's size)");
-    AddNumber(*verb, "--bytes", options->count, 0, CImageInfo::kMaxInspected,
-              "how many bytes to inspect (default " +
-                  std::to_string(CImageInfo::kMaxInspected) + ")");
+    AddNumber(
+        *verb, "--bytes", options->count, 0, CImageInfo::kMaxInspected,
+        "how many bytes to inspect (default " + std::to_string(CImageInfo::kMaxInspected) + ")");
     AddNumber(*verb, "--profile", options->profileId, 0, std::numeric_limits<int32_t>::max(),
               "also tells whether the picture passes this profile");
     AddJsonFlag(*verb, options->json);

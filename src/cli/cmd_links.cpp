@@ -72,8 +72,8 @@ int RunLinks(const LinksOptions& options) {
     if (done && runScripts && !win.htmlParser.scriptDocument.empty()) {
         collected.source = "script";
         win.scriptParser.title = win.htmlParser.title;
-        done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, pageUrl,
-                                           description, taskId, pageLevel);
+        done = win.scriptParser.RunScripts(win.htmlParser.scriptDocument, pageUrl, description,
+                                           taskId, pageLevel);
     }
     if (done && options.modern.value_or(1) == 1) {
         // Nothing is fetched: the page's own text and inline scripts are what it has.
@@ -94,9 +94,9 @@ int RunLinks(const LinksOptions& options) {
 
 void AddLinksVerb(CLI::App& tool, VerbRun& chosen) {
     auto options = std::make_shared<LinksOptions>();
-    CLI::App* verb = AddVerb(tool, chosen, "links",
-                             "Lists the links a crawl would queue from a saved page",
-                             [options] { return RunLinks(*options); });
+    CLI::App* verb =
+        AddVerb(tool, chosen, "links", "Lists the links a crawl would queue from a saved page",
+                [options] { return RunLinks(*options); });
     AddRequiredWord(*verb, "PAGE.html", options->path, "the saved page");
     AddText(*verb, "--url", options->url, "PAGEURL", "the address the page came from")->required();
     AddNumber(*verb, "--level", options->level, 0, INT32_MAX, "the page's level (default 0)");

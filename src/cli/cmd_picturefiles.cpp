@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
-#include <memory>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -58,8 +58,7 @@ struct CopyOptions {
 
 // copy or move of one picture: FILE.SGP ID TARGET.
 int RunOne(const CopyOptions& options, bool move) {
-    const auto id =
-        static_cast<int32_t>(ParseWholeNumber(options.idOrFolder, 1, INT32_MAX, "ID"));
+    const auto id = static_cast<int32_t>(ParseWholeNumber(options.idOrFolder, 1, INT32_MAX, "ID"));
     CProjectFile project;
     OpenProject(project, options.checked.path, options.checked.password);
     auto row = project.pictures.rows.FindById(id);
@@ -74,8 +73,7 @@ int RunOne(const CopyOptions& options, bool move) {
         move ? MovePictureRow(project.pictures, project.folder(), *row, target, existing)
              : CopyPictureRow(project.folder(), *row, target, existing);
     if (!result.ok) throw Failure(Printable(result.error));
-    Print(options.checked.json ? Value().Add("path", target) : Value(target),
-          options.checked.json);
+    Print(options.checked.json ? Value().Add("path", target) : Value(target), options.checked.json);
     return 0;
 }
 
@@ -99,7 +97,8 @@ int RunCheckedPictures(const CheckedPicturesOptions& options, BulkCommand comman
     const bool json = options.json;
     std::string folder;
     if (command != BulkCommand::DeleteChecked) {
-        if (!IsFolder(options.folder)) throw Failure(Printable(options.folder) + " is not a folder.");
+        if (!IsFolder(options.folder))
+            throw Failure(Printable(options.folder) + " is not a folder.");
         folder = options.folder;
         if (folder.back() != '/') folder += '/';
     }

@@ -49,7 +49,8 @@ CLI::Validator SortKey() {
                 text = std::to_string(kSortByDefinition);
                 return {};
             }
-            return "'" + text + "' is no sort key: name, size, type, created, downloaded, notes, "
+            return "'" + text +
+                   "' is no sort key: name, size, type, created, downloaded, notes, "
                    "referrer, width, height, area, definition, or 1-11";
         },
         "KEY", "SORT KEY");
@@ -62,10 +63,12 @@ PictureRecord FindPicture(CProjectFile& project, int32_t id) {
     return *row;
 }
 
-// What the verbs on single pictures work on: the project and the pictures' ids.
+// What the verbs on single pictures work on: the project and the picture's id, or the
+// pictures' ids.
 struct PicturesTarget {
     std::string path;
     std::optional<std::string> password;
+    int32_t id = 0;
     std::vector<int32_t> ids;
     bool json = false;
 };
@@ -165,7 +168,9 @@ int RunPictures(const ListOptions& options) {
 int RunPicture(const PicturesTarget& target) {
     CProjectFile project;
     OpenProject(project, target.path, target.password);
-    Print(PictureRowValue(FindPicture(project, target.ids.front())), target.json);
+#include "cli/crawlrun.h"
+#include "cli/projectaccess.h"
+#include "cli/verboptions.h"
     return 0;
 }
 
@@ -208,7 +213,7 @@ struct NotesOptions {
 int RunNotes(const NotesOptions& options) {
     CProjectFile project;
     OpenProject(project, options.picture.path, options.picture.password);
-    PictureRecord row = FindPicture(project, options.picture.ids.front());
+    PictureRecord row = FindPicture(project, options.picture.id);
     SetText(row.notes, options.text, kNotesChars);
     if (!project.pictures.UpdatePicture(row, nullptr)) {
         throw Failure("The picture database cannot be written.");
@@ -222,7 +227,7 @@ struct ThumbnailOfOptions {
 };
 
 int RunThumbnailOf(const ThumbnailOfOptions& options) {
-    const int32_t id = options.picture.ids.front();
+    const int32_t id = options.picture.id;
     CProjectFile project;
     OpenProject(project, options.picture.path, options.picture.password);
     const PictureRecord row = FindPicture(project, id);
@@ -237,13 +242,14 @@ int RunThumbnailOf(const ThumbnailOfOptions& options) {
     return 0;
 }
 
-// The project file, the pictures' ids (one or many) and the password.
+// The project file, the picture's id, or the pictures' ids when many, and the password.
 void AddPictures(CLI::App& verb, PicturesTarget& target, bool many) {
     AddRequiredWord(verb, "FILE.SGP", target.path, "the project file");
-    CLI::Option* ids = AddNumber(verb, "ID", target.ids, 1, INT32_MAX,
-                                 many ? "the pictures' ids" : "the picture's id");
-    ids->required();
-    if (!many) ids->expected(1);
+    if (many) {
+        AddNumber(verb, "ID", target.ids, 1, INT32_MAX, "the pictures' ids")->required();
+    } else {
+        AddNumber(verb, "ID", target.id, 1, INT32_MAX, "the picture's id")->required();
+    }
     AddPasswordOption(verb, target.password);
 }
 
@@ -307,8 +313,9 @@ void AddPictureVerbs(CLI::App& tool, VerbRun& chosen) {
         "pictures (exit 3).");
 
     auto notes = std::make_shared<NotesOptions>();
-    verb = AddVerb(tool, chosen, "notes", "Sets the notes of a picture (the first 63 bytes are kept)",
-                   [notes] { return RunNotes(*notes); });
+    verb =
+        AddVerb(tool, chosen, "notes", "Sets the notes of a picture (the first 63 bytes are kept)",
+                [notes] { return RunNotes(*notes); });
     AddPictures(*verb, notes->picture, false);
     AddRequiredWord(*verb, "TEXT", notes->text, "the notes");
 

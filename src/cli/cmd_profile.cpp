@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
-#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -156,8 +156,8 @@ int Remove(const ProfileTarget& target) {
     ExistingProfile(profiles, target.id);
     CProjectFile project;
     if (target.project) OpenProject(project, *target.project, target.password);
-    if (const auto refusal = ProfileRemovalRefusal(
-            target.id, target.project ? &project : nullptr, std::nullopt)) {
+    if (const auto refusal =
+            ProfileRemovalRefusal(target.id, target.project ? &project : nullptr, std::nullopt)) {
         throw Failure(*refusal);
     }
     profiles.RemoveProfile(target.id);

@@ -98,8 +98,7 @@ void AddProjectVerbs(CLI::App& tool, VerbRun& chosen) {
                              "picture and thumbnail databases",
                              [create] { return RunNew(*create); });
     AddRequiredWord(*verb, "FILE.SGP", create->path, "the project file to create");
-    AddText(*verb, "--name", create->name, "NAME",
-            "the project's name (default \"New Project\")");
+    AddText(*verb, "--name", create->name, "NAME", "the project's name (default \"New Project\")");
     AddJsonFlag(*verb, create->json);
 
     auto info = std::make_shared<InfoOptions>();

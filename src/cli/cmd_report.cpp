@@ -126,9 +126,9 @@ void AddReportVerb(CLI::App& tool, VerbRun& chosen) {
                              "prints its path, or prints the project's summary",
                              [options] { return RunReport(*options); });
     AddRequiredWord(*verb, "FILE.SGP", options->path, "the project file");
-    CLI::Option* summary = verb->add_flag(
-        "--summary", options->summaryOnly,
-        "prints the summary (name, created, tasks, pictures, total size) instead");
+    CLI::Option* summary =
+        verb->add_flag("--summary", options->summaryOnly,
+                       "prints the summary (name, created, tasks, pictures, total size) instead");
     verb->add_flag("--open", options->open, "shows the page in the default browser")
         ->excludes(summary);
     AddPasswordOption(*verb, options->password);

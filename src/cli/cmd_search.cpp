@@ -33,8 +33,7 @@ std::optional<int32_t> Midnight(const std::string& text) {
 CLI::Validator Date() {
     return CLI::Validator(
         [](const std::string& text) -> std::string {
-            return Midnight(text) ? std::string()
-                                  : "'" + text + "' is not a date as YYYY-MM-DD";
+            return Midnight(text) ? std::string() : "'" + text + "' is not a date as YYYY-MM-DD";
         },
         "YYYY-MM-DD", "DATE");
 }

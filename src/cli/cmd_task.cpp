@@ -253,10 +253,9 @@ void AddTaskVerb(CLI::App& tool, VerbRun& chosen) {
 
     auto set = std::make_shared<TaskTarget>();
     auto changed = std::make_shared<TaskOptions>();
-    verb = AddVerb(*task, chosen, "set", "Changes a task (ID 0 changes the project defaults)",
-                   [set, changed] {
-                       return ChangeTask(*set, [&](TaskRecord& t) { Apply(*changed, t); });
-                   });
+    verb = AddVerb(
+        *task, chosen, "set", "Changes a task (ID 0 changes the project defaults)",
+        [set, changed] { return ChangeTask(*set, [&](TaskRecord& t) { Apply(*changed, t); }); });
     AddTarget(*verb, *set, true);
     AddText(*verb, "--url", changed->url, "URL", "the start address");
     AddTaskOptions(*verb, *changed);
@@ -280,10 +279,9 @@ void AddTaskVerb(CLI::App& tool, VerbRun& chosen) {
     };
     for (const auto& state : kStateVerbs) {
         auto target = std::make_shared<TaskTarget>();
-        verb = AddVerb(*task, chosen, state.action, state.description,
-                       [target, action = std::string(state.action)] {
-                           return ChangeState(*target, action);
-                       });
+        verb = AddVerb(
+            *task, chosen, state.action, state.description,
+            [target, action = std::string(state.action)] { return ChangeState(*target, action); });
         AddTarget(*verb, *target, true);
     }
 }

@@ -42,8 +42,8 @@ int ShowHelp(const CLI::App& tool, const std::vector<std::string>& words) {
     const CLI::App* verb = &tool;
     std::string name = tool.get_name();  // the verb's full name on the command line
     for (const std::string& word : words) {
-        const std::vector<const CLI::App*> found = verb->get_subcommands(
-            [&word](const CLI::App* sub) { return sub->get_name() == word; });
+        const std::vector<const CLI::App*> found =
+            verb->get_subcommands([&word](const CLI::App* sub) { return sub->get_name() == word; });
         if (found.empty() || found.front()->get_group().empty()) {
             const std::string text = UnknownVerbText(*verb, name, word);
             std::fwrite(text.data(), 1, text.size(), stderr);

@@ -114,8 +114,8 @@ int ReportParseError(const CLI::App& tool, const CLI::ParseError& error) {
     for (size_t depth = 0; depth < verbs.size(); ++depth) {
         for (const std::string& word : verbs[depth]->remaining()) {
             if (word == "--") continue;  // the parser keeps the end-of-options marker
-            const std::vector<const CLI::App*> reached(verbs.begin(),
-                                                       verbs.begin() + static_cast<long>(depth) + 1);
+            const std::vector<const CLI::App*> reached(
+                verbs.begin(), verbs.begin() + static_cast<long>(depth) + 1);
             Write(LeftOverText(reached, word));
             return kExitUsage;
         }

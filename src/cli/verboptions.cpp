@@ -26,6 +26,11 @@ std::string NotInRange(const std::string& text, long long min, long long max) {
            std::to_string(max);
 }
 
+// A subcommand takes its parent's settings; the notes below the tool's help are not the verb's.
+CLI::App* NewVerb(CLI::App& parent, const std::string& name, const std::string& description) {
+    return parent.add_subcommand(name, description)->group(kVerbGroup)->footer("");
+}
+
 }  // namespace
 
 CLI::Validator WholeNumber(long long min, long long max) {
@@ -82,14 +87,13 @@ void AddOutputFlags(CLI::App& verb, bool& quiet, bool& verbose) {
 
 CLI::App* AddVerb(CLI::App& parent, VerbRun& chosen, const std::string& name,
                   const std::string& description, VerbRun run) {
-    CLI::App* verb = parent.add_subcommand(name, description)->group(kVerbGroup);
+    CLI::App* verb = NewVerb(parent, name, description);
     verb->callback([&chosen, run = std::move(run)] { chosen = run; });
     return verb;
 }
 
-CLI::App* AddVerbGroup(CLI::App& parent, const std::string& name,
-                       const std::string& description) {
-    CLI::App* group = parent.add_subcommand(name, description)->group(kVerbGroup);
+CLI::App* AddVerbGroup(CLI::App& parent, const std::string& name, const std::string& description) {
+    CLI::App* group = NewVerb(parent, name, description);
     group->require_subcommand(1);
     return group;
 }

@@ -199,6 +199,8 @@ TEST_F(ParserCliTest, HelpAndVersionComeFromTheParser) {
     EXPECT_NE(search.find("DATE:\nYYYY-MM-DD"), std::string::npos) << search;
     EXPECT_NE(search.find("TERMS: words separated by \";\""), std::string::npos) << search;
     EXPECT_NE(Run({"task", "set", "-h"}).out.find("--page-scope N [0..3]"), std::string::npos);
+    // The tool's notes stay under the tool's help.
+    EXPECT_EQ(Run({"task", "rename", "-h"}).out.find("Exit status"), std::string::npos);
     for (const std::string& line : Lines(help.out + crawl.out + search)) {
         EXPECT_LE(line.size(), 80u) << line;
     }
@@ -227,11 +229,8 @@ TEST_F(ParserCliTest, NumbersAreDecimalAndARepeatedOptionKeepsItsLastValue) {
                    "--page-scope", "1", "--page-scope", "2", "--profile", "-1"})
                   .status,
               0);
-    const QJsonObject options = Run({"task", "list", project, "--json"})
-                                    .json()
-                                    .array()[1]
-                                    .toObject()["options"]
-                                    .toObject();
+    const QJsonObject options =
+        Run({"task", "list", project, "--json"}).json().array()[1].toObject()["options"].toObject();
     EXPECT_EQ(options["levels"].toInt(), 10);
     EXPECT_EQ(options["pageScope"].toInt(), 2);
     EXPECT_EQ(options["profileId"].toInt(), -1);
@@ -248,9 +247,9 @@ TEST_F(ParserCliTest, VerbsThatPrintAResultAcceptJson) {
     const std::string project = work.File("Cats.SGP");
     ASSERT_EQ(Run({"new", project}).status, 0);
     EXPECT_EQ(Run({"task", "add", project, "--url", "http://example.test/"}).out, "1\n");
-    EXPECT_EQ(Json({"task", "add", project, "--url", "http://example.test/b/", "--json"})["id"]
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        Json({"task", "add", project, "--url", "http://example.test/b/", "--json"})["id"].toInt(),
+        2);
     EXPECT_EQ(Json({"profile", "add", "--json"})["id"].toInt(), 1);
     ASSERT_EQ(Run({"settings", "set", "DOWNLOAD", "THREAD", "7"}).status, 0);
     EXPECT_EQ(Json({"settings", "get", "DOWNLOAD", "THREAD", "--json"})["value"].toString(), "7");
@@ -261,9 +260,8 @@ TEST_F(ParserCliTest, VerbsThatPrintAResultAcceptJson) {
     EXPECT_EQ(Json(resolveJson)["url"].toString().toStdString() + "\n", Run(resolve).out);
     const QJsonObject report = Json({"report", project, "--json"});
     EXPECT_TRUE(std::filesystem::exists(report["path"].toString().toStdString()));
-    EXPECT_FALSE(Json({"maintain", project, "optimize-data", "--json"})["summary"]
-                     .toString()
-                     .isEmpty());
+    EXPECT_FALSE(
+        Json({"maintain", project, "optimize-data", "--json"})["summary"].toString().isEmpty());
 }
 
 TEST_F(ParserCliTest, CompletionScriptIsValidBashAndCompletesVerbsAndOptions) {
