@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli/args.h"
+#include "cli/commands.h"
 
 namespace snap::cli {
 

@@ -168,9 +168,7 @@ int RunPictures(const ListOptions& options) {
 int RunPicture(const PicturesTarget& target) {
     CProjectFile project;
     OpenProject(project, target.path, target.password);
-#include "cli/crawlrun.h"
-#include "cli/projectaccess.h"
-#include "cli/verboptions.h"
+    Print(PictureRowValue(FindPicture(project, target.id)), target.json);
     return 0;
 }
 

@@ -156,6 +156,5 @@ void AddSettingsVerb(CLI::App& tool, VerbRun& chosen) {
         ->required()
         ->expected(2, 3);
 }
-}
 
 }  // namespace snap::cli

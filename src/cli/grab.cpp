@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/crawlrun.h"
 #include "cli/projectaccess.h"

@@ -56,6 +56,14 @@ std::string CHelpFormatter::make_subcommand(const CLI::App* sub) const {
     return out.str();
 }
 
+std::string CHelpFormatter::make_option_opts(const CLI::Option* option) const {
+    std::string text = CLI::Formatter::make_option_opts(option);
+    // The exclusions come last; they would push the description onto a line of its own.
+    const size_t excludes = text.find(" " + get_label("Excludes") + ":");
+    if (excludes != std::string::npos) text.resize(excludes);
+    return text;
+}
+
 std::string CHelpFormatter::make_option_desc(const CLI::Option* option) const {
     return WrappedBeside(option->get_description());
 }

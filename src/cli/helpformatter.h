@@ -13,7 +13,8 @@ namespace snap::cli {
 [[nodiscard]] std::string Wrapped(std::string_view text, size_t width);
 
 // CLI11's help layout with every text wrapped to 80 columns: the descriptions of options and
-// verbs beside their names, the verb's description above and its notes below.
+// verbs beside their names, the verb's description above and its notes below. Options that
+// exclude each other say so in their descriptions, not beside their names.
 class CHelpFormatter : public CLI::Formatter {
 public:
     static constexpr size_t kWidth = 80;
@@ -22,6 +23,7 @@ public:
     CHelpFormatter();
 
     std::string make_subcommand(const CLI::App* sub) const override;
+    std::string make_option_opts(const CLI::Option* option) const override;
     std::string make_option_desc(const CLI::Option* option) const override;
     std::string make_description(const CLI::App* app) const override;
     std::string make_footer(const CLI::App* app) const override;

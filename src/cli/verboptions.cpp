@@ -54,7 +54,8 @@ CLI::Validator OneOf(std::vector<std::string> words) {
             }
             return "'" + text + "' is not one of " + list;
         },
-        list, "ONE OF");
+        // No description: the help names the words in the option's value name or its text.
+        std::string(), "ONE OF");
 }
 
 long long ParseWholeNumber(const std::string& text, long long min, long long max,
@@ -80,8 +81,8 @@ CLI::Option* AddJsonFlag(CLI::App& verb, bool& json) {
 
 void AddOutputFlags(CLI::App& verb, bool& quiet, bool& verbose) {
     CLI::Option* quietFlag =
-        verb.add_flag("--quiet", quiet, "prints errors only: no live status and no summary");
-    verb.add_flag("-v,--verbose", verbose, "prints a line for every stored picture and every failure")
+        verb.add_flag("--quiet", quiet, "prints errors only: no live status and no summary (not with -v)");
+    verb.add_flag("-v,--verbose", verbose, "prints a line for every stored picture and every failure (not with --quiet)")
         ->excludes(quietFlag);
 }
 
