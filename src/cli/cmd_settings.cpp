@@ -57,7 +57,8 @@ std::string KeyLine(const SettingKey& key, const SettingsStore& store) {
     return WithVisibleControls(DisplayText(line));
 }
 
-// The known key a name or a section and key words stand for; a UsageError naming the
+// The known key a name or a section and key words stand for (one word or two, as the parser
+// ensures); a UsageError naming the
 // closest known key when there is none.
 const SettingKey& KnownKey(const std::vector<std::string>& words) {
     std::string section = words[0];
@@ -141,7 +142,8 @@ void AddSettingsVerb(CLI::App& tool, VerbRun& chosen) {
     });
     AddText(*verb, "KEY", get->words, "", "SECTION/KEY, or SECTION and KEY")
         ->required()
-        ->expected(1, 2);
+        ->expected(1, 2)
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     AddJsonFlag(*verb, get->json);
 
     auto set = std::make_shared<SettingsOptions>();
@@ -154,7 +156,8 @@ void AddSettingsVerb(CLI::App& tool, VerbRun& chosen) {
     });
     AddText(*verb, "KEY VALUE", set->words, "", "SECTION/KEY or SECTION KEY, then the value")
         ->required()
-        ->expected(2, 3);
+        ->expected(2, 3)
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 }  // namespace snap::cli

@@ -200,25 +200,25 @@ TEST_F(GrabCliTest, WrongCommandLinesAndAddressesAreRefused) {
         std::string firstLine;  // how stderr begins
     };
     const Case cases[] = {
-        {{"grab"}, 2, "snapgarner-cli grab: missing arguments"},
+        {{"grab"}, 2, "snapgarner-cli grab: no address to grab"},
         {{"grab", "-i", "-"}, 2, "snapgarner-cli grab: no address to grab"},
         {{"grab", "ftp://127.0.0.1/a.jpg"}, 2, "snapgarner-cli grab: not a web address: ftp://"},
         {{"grab", url, "file:///etc/passwd"}, 2, "snapgarner-cli grab: not a web address: file:"},
-        {{"grab", url, "--scope", "galaxy"}, 2, "snapgarner-cli grab: --scope is one of"},
+        {{"grab", url, "--scope", "galaxy"}, 2, "snapgarner-cli grab: --scope: 'galaxy' is not one of"},
         {{"grab", url, "--types", "jpg,heic"}, 2, "snapgarner-cli grab: unknown picture type heic"},
         {{"grab", url, "--min-size", "640"}, 2, "snapgarner-cli grab: --min-size wants"},
-        {{"grab", url, "--levels", "-2"}, 2, "snapgarner-cli grab: --levels must be"},
+        {{"grab", url, "--levels", "-2"}, 2, "snapgarner-cli grab: --levels: '-2' is not a whole number"},
         {{"grab", "-i", work.File("none.txt")}, 1, "The address list "},
         {{"task", "add", project, "--url", "javascript:alert(1)"},
          2,
-         "snapgarner-cli task: not a web address: javascript:"},
+         "snapgarner-cli task add: not a web address: javascript:"},
         {{"task", "add", project, "--url", "example.test/gallery"},
          2,
-         "snapgarner-cli task: not a web address"},
-        {{"task", "add", project, "--url", "http://"}, 2, "snapgarner-cli task: not a web address"},
+         "snapgarner-cli task add: not a web address"},
+        {{"task", "add", project, "--url", "http://"}, 2, "snapgarner-cli task add: not a web address"},
         {{"task", "set", project, "0", "--url", "mailto:a@b"},
          2,
-         "snapgarner-cli task: not a web address"},
+         "snapgarner-cli task set: not a web address"},
         {{"crawl", project, "--max-pictures", "-1"}, 2, "snapgarner-cli crawl: --max-pictures"},
     };
     for (const Case& c : cases) {

@@ -127,7 +127,7 @@ TEST_F(ParserCliTest, WrongCommandLinesSayWhatIsWrongAndWhatWasMeant) {
          {"snapgarner-cli crawl: --resume excludes --restart"},
          "snapgarner-cli crawl"},
         {{"settings", "get", "DOWNLOAD"},
-         {"snapgarner-cli settings get: KEY is required"},
+         {"snapgarner-cli settings get: unknown setting DOWNLOAD"},
          "snapgarner-cli settings get"},
         {{"crawl"}, {"snapgarner-cli crawl: FILE.SGP is required"}, "snapgarner-cli crawl"},
         {{"new", project, "extra"},
@@ -232,8 +232,8 @@ TEST_F(ParserCliTest, NumbersAreDecimalAndARepeatedOptionKeepsItsLastValue) {
     const QJsonObject options =
         Run({"task", "list", project, "--json"}).json().array()[1].toObject()["options"].toObject();
     EXPECT_EQ(options["levels"].toInt(), 10);
-    EXPECT_EQ(options["pageScope"].toInt(), 2);
-    EXPECT_EQ(options["profileId"].toInt(), -1);
+    EXPECT_EQ(options["pageScope"].toObject()["code"].toInt(), 2);
+    EXPECT_EQ(options["profile"].toInt(), -1);
     EXPECT_EQ(Run({"task", "set", project, "1", "--levels", "0x10"}).status, 2);
     // After "--" a word that looks like an option is a positional.
     ASSERT_EQ(Run({"task", "rename", project, "1", "--", "--Tabby--"}).status, 0);
@@ -252,7 +252,7 @@ TEST_F(ParserCliTest, VerbsThatPrintAResultAcceptJson) {
         2);
     EXPECT_EQ(Json({"profile", "add", "--json"})["id"].toInt(), 1);
     ASSERT_EQ(Run({"settings", "set", "DOWNLOAD", "THREAD", "7"}).status, 0);
-    EXPECT_EQ(Json({"settings", "get", "DOWNLOAD", "THREAD", "--json"})["value"].toString(), "7");
+    EXPECT_EQ(Json({"settings", "get", "DOWNLOAD", "THREAD", "--json"})["value"].toInt(), 7);
     const std::vector<std::string> resolve = {"url", "resolve", "http://example.test/a/b.html",
                                               "../c.jpg"};
     std::vector<std::string> resolveJson = resolve;

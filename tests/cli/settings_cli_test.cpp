@@ -106,12 +106,12 @@ TEST_F(SettingsCliTest, UnknownKeysAndValuesOutOfRangeAreRefusedWithoutTouchingT
         {{"settings", "set", "NOSUCH/SECTION", "1"}, "unknown setting NOSUCH/SECTION\n"},
         {{"settings", "get", "DOWNLOAD"}, "unknown setting DOWNLOAD"},
         {{"settings", "set", "DOWNLOAD/THREAD", "0"},
-         "DOWNLOAD/THREAD must be a number from 1 to 50"},
+         "DOWNLOAD/THREAD: '0' is not a whole number from 1 to 50"},
         {{"settings", "set", "DOWNLOAD/THREAD", "51"}, "from 1 to 50"},
         {{"settings", "set", "DOWNLOAD/THREAD", "five"}, "from 1 to 50"},
         {{"settings", "set", "CONNECTION/PROXYPORT", "65536"}, "from 0 to 65535"},
         {{"settings", "set", "DEFAULT/S_SORTCOLUMN", "12"}, "from 1 to 11"},
-        {{"settings", "set", "DOWNLOAD/THREAD"}, "missing arguments"},
+        {{"settings", "set", "DOWNLOAD/THREAD"}, "At least 2 required but received 1"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.words);
