@@ -101,8 +101,10 @@ void AddCrawlVerb(CLI::App& tool, VerbRun& chosen) {
         AddNumber(*verb, entry.option, (*options).*entry.given, entry.min, entry.max, entry.help);
     }
     CLI::Option* resume =
-        verb->add_flag("--resume", options->resume, "resumes a paused project without asking (not with --restart)");
-    verb->add_flag("--restart", options->restart, "restarts a paused project without asking (not with --resume)")
+        verb->add_flag("--resume", options->resume,
+                       "resumes a paused project without asking (not with --restart)");
+    verb->add_flag("--restart", options->restart,
+                   "restarts a paused project without asking (not with --resume)")
         ->excludes(resume);
     AddOutputFlags(*verb, options->quiet, options->verbose);
     AddPasswordOption(*verb, options->password);

@@ -17,8 +17,8 @@
 #include "cli/commands.h"
 #include "cli/jsonstyle.h"
 #include "cli/projectaccess.h"
-#include "crawl/pictureentry.h"
 #include "cli/verboptions.h"
+#include "crawl/pictureentry.h"
 #include "picture/imageinfo.h"
 
 namespace snap::cli {

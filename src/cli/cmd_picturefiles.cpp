@@ -177,7 +177,8 @@ void AddCopyOrMove(CLI::App& tool, VerbRun& chosen, bool move) {
     AddNumber(*verb, "--task", options->checked.task, 0, INT32_MAX,
               "with --checked: the task whose pictures (0 every task)")
         ->needs(checked);
-    verb->add_flag("--replace", options->replace, "replaces a file already at TARGET (not with --checked)")
+    verb->add_flag("--replace", options->replace,
+                   "replaces a file already at TARGET (not with --checked)")
         ->excludes(checked);
     AddPasswordOption(*verb, options->checked.password);
     AddJsonFlag(*verb, options->checked.json);

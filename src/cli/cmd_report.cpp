@@ -129,7 +129,8 @@ void AddReportVerb(CLI::App& tool, VerbRun& chosen) {
     CLI::Option* summary =
         verb->add_flag("--summary", options->summaryOnly,
                        "prints the summary (name, created, tasks, pictures, total size) instead");
-    verb->add_flag("--open", options->open, "shows the page in the default browser (not with --summary)")
+    verb->add_flag("--open", options->open,
+                   "shows the page in the default browser (not with --summary)")
         ->excludes(summary);
     AddPasswordOption(*verb, options->password);
     AddJsonFlag(*verb, options->json);

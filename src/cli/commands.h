@@ -24,8 +24,8 @@ struct Failure : std::runtime_error {
 
 // The work of the verb the command line names, run once the whole line is read. It returns
 // the exit status (0 done, 1 failed, 3 cancelled or paused, 4 aborted: the crawl's paused and
-// aborted ends, 5 a crawl that fetched nothing); it throws UsageError for a wrong command line and Failure for a command that
-// could not be done.
+// aborted ends, 5 a crawl that fetched nothing); it throws UsageError for a wrong command line and
+// Failure for a command that could not be done.
 using VerbRun = std::function<int()>;
 
 // Prints a command's result as JSON or as "key: value" lines.

@@ -80,9 +80,10 @@ CLI::Option* AddJsonFlag(CLI::App& verb, bool& json) {
 }
 
 void AddOutputFlags(CLI::App& verb, bool& quiet, bool& verbose) {
-    CLI::Option* quietFlag =
-        verb.add_flag("--quiet", quiet, "prints errors only: no live status and no summary (not with -v)");
-    verb.add_flag("-v,--verbose", verbose, "prints a line for every stored picture and every failure (not with --quiet)")
+    CLI::Option* quietFlag = verb.add_flag(
+        "--quiet", quiet, "prints errors only: no live status and no summary (not with -v)");
+    verb.add_flag("-v,--verbose", verbose,
+                  "prints a line for every stored picture and every failure (not with --quiet)")
         ->excludes(quietFlag);
 }
 

@@ -91,7 +91,8 @@ TEST_F(JsonShapesCliTest, EveryVerbPrintsTheShapeTheDocumentShows) {
     ASSERT_TRUE(site.Start());
     const std::string project = work.File("Cats.SGP");
     Check("new", {"new", project, "--json"});
-    ASSERT_EQ(Run({"task", "add", project, "--url", site.Url("/index.html")}).status, 0);
+    Check("task add", {"task", "add", project, "--url", site.Url("/index.html"), "--json"});
+    Check("profile add", {"profile", "add", "--json"});
     // A stored number and a stored secret, beside the defaults.
     ASSERT_EQ(Run({"settings", "set", "DOWNLOAD/THREAD", "2"}).status, 0);
     ASSERT_EQ(Run({"settings", "set", "CONNECTION/PROXYPASSWD", "s3cret"}).status, 0);
@@ -102,7 +103,10 @@ TEST_F(JsonShapesCliTest, EveryVerbPrintsTheShapeTheDocumentShows) {
     Check("task list", {"task", "list", project, "--json"});
     Check("profile list", {"profile", "list", "--json"});
     Check("settings list", {"settings", "list", "--json"});
+    Check("settings get", {"settings", "get", "DOWNLOAD/THREAD", "--json"});
+    Check("report", {"report", project, "--json"});
     Check("report --summary", {"report", project, "--summary", "--json"});
+    Check("maintain", {"maintain", project, "rebuild-thumbnails", "--json"});
 
     const QJsonArray pictures =
         Check("pictures", {"pictures", project, "--json"})["pictures"].toArray();
@@ -111,6 +115,8 @@ TEST_F(JsonShapesCliTest, EveryVerbPrintsTheShapeTheDocumentShows) {
     ASSERT_EQ(Run({"check", project, first}).status, 0);
     Check("picture", {"picture", project, first, "--json"});
     Check("search", {"search", project, "--url", "127.0.0.1", "--json"});
+    const std::string second = std::to_string(pictures[1]["id"].toInt());
+    Check("copy", {"copy", project, second, work.File("copied"), "--json"});
 
     const std::string picture = work.File("cat.jpg");
     WriteBytes(picture, TestJpeg(64, 48, 3));
@@ -120,6 +126,7 @@ TEST_F(JsonShapesCliTest, EveryVerbPrintsTheShapeTheDocumentShows) {
     Check("thumbnail", {"thumbnail", picture, "--out", work.File("thumb.png"), "--json"});
     Check("url parse", {"url", "parse", "http://anna@example.test:8080/g/a.jpg", "--json"});
     Check("url parse", {"url", "parse", "mailto:anna@example.test", "--json"});
+    Check("url resolve", {"url", "resolve", "http://example.test/g/a.html", "c.jpg", "--json"});
     const std::string page = work.File("page.html");
     WriteBytes(page, std::vector<uint8_t>(html.begin(), html.end()));
     Check("links", {"links", page, "--url", "http://example.test/index.html", "--json"});
