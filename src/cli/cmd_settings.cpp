@@ -58,8 +58,7 @@ std::string KeyLine(const SettingKey& key, const SettingsStore& store) {
 }
 
 // The known key a name or a section and key words stand for (one word or two, as the parser
-// ensures); a UsageError naming the
-// closest known key when there is none.
+// ensures); a UsageError naming the closest known key when there is none.
 const SettingKey& KnownKey(const std::vector<std::string>& words) {
     std::string section = words[0];
     std::string key;
