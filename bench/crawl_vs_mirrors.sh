@@ -40,8 +40,8 @@ cli=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
 [[ $large =~ ^[0-9]+$ && $rounds =~ ^[1-9][0-9]*$ ]] || { echo "bad LARGE or ROUNDS" >&2; exit 1; }
 [[ -z $baseline || -x $baseline ]] || { echo "BASELINE $baseline is not a program" >&2; exit 1; }
 missing() { echo "$1 missing: scripts/install-deps --bench" >&2; exit 1; }
-for tool in nginx wget2 httrack curl python3; do
-  command -v "$tool" >/dev/null || missing "$tool"
+for needed in nginx wget2 httrack curl python3; do
+  command -v "$needed" >/dev/null || missing "$needed"
 done
 [[ -x /usr/bin/time ]] || missing /usr/bin/time
 
