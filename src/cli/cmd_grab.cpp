@@ -23,19 +23,8 @@ struct GrabOptions {
     GrabRequest request;
     std::optional<std::string> scope;
     std::optional<std::string> minSize;
-    std::optional<std::string> types;
     std::optional<std::string> addressFile;
 };
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 int Grab(const GrabOptions& options) {
     GrabRequest request = options.request;
@@ -49,7 +38,6 @@ int Grab(const GrabOptions& options) {
         request.minHeight = static_cast<int32_t>(
             ParseWholeNumber(size.substr(x + 1), 0, kMaxSide, "--min-size height"));
     }
-    if (options.types) request.types = Split(*options.types, ',');
     if (options.addressFile) {
         for (std::string& address : ReadAddressFile(*options.addressFile)) {
             request.addresses.push_back(std::move(address));
@@ -77,9 +65,11 @@ void AddGrabVerb(CLI::App& tool, VerbRun& chosen) {
             "where pages and pictures may lie (default site)")
         ->check(OneOf({"dir", "site", "domain", "anywhere"}));
     AddText(*verb, "--min-size", options->minSize, "WxH", "the smallest picture wanted, in pixels");
-    AddText(*verb, "--types", options->types, "jpg,png,...",
+    AddText(*verb, "--types", request.types, "jpg,png,...",
             "picture types wanted: jpg (with WebP and AVIF), gif, png, bmp, tif, pcx, wmf, mpg, "
-            "rm, avi, asf");
+            "rm, avi, asf")
+        ->delimiter(',')
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     AddNumber(*verb, "--threads", request.threads, 1, 50, "download workers");
     AddNumber(*verb, "--delay", request.delay, 0, 999, "seconds a worker pauses after each link");
     AddNumber(*verb, "--max-pictures", request.maxPictures, 0, 999999,

@@ -33,12 +33,8 @@ inline std::string Quote(const std::string& word) {
     return quoted + "'";
 }
 
-// Runs snapgarner-cli with its settings and profiles in home, stdin empty.
-inline CliResult RunCli(const TempDir& home, const std::vector<std::string>& words) {
-    std::string command = "SNAPGARNER_HOME=" + Quote(home.path().string()) + " " + SNAPGARNER_CLI;
-    for (const std::string& w : words) command += " " + Quote(w);
-    const std::string errPath = home.File("stderr.txt");
-    command += " 2>" + Quote(errPath) + " </dev/null";
+// Runs a shell command: its stdout and exit status.
+inline CliResult RunShell(const std::string& command) {
     CliResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
@@ -46,6 +42,16 @@ inline CliResult RunCli(const TempDir& home, const std::vector<std::string>& wor
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Runs snapgarner-cli with its settings and profiles in home, stdin empty.
+inline CliResult RunCli(const TempDir& home, const std::vector<std::string>& words) {
+    std::string command = "SNAPGARNER_HOME=" + Quote(home.path().string()) + " " + SNAPGARNER_CLI;
+    for (const std::string& w : words) command += " " + Quote(w);
+    const std::string errPath = home.File("stderr.txt");
+    command += " 2>" + Quote(errPath) + " </dev/null";
+    CliResult result = RunShell(command);
     std::ifstream err(errPath);
     std::stringstream text;
     text << err.rdbuf();

@@ -50,15 +50,7 @@ CliResult RunBash(const test::TempDir& dir, const std::string& script,
                   const std::string& option = "") {
     const std::string path = dir.File("script.sh");
     std::ofstream(path) << script;
-    const std::string command = "bash " + option + " " + Quote(path) + " 2>&1";
-    CliResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return test::RunShell("bash " + option + " " + Quote(path) + " 2>&1");
 }
 
 class ParserCliTest : public test::CliTestBase {
