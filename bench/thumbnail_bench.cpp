@@ -21,6 +21,7 @@
 #include "picture/decoding.h"
 #include "picture/testpictures.h"
 #include "picture/thumbnail.h"
+#include "store/thumbnailbase.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -144,7 +145,34 @@ void BM_BoxFilter12MpTo90x67(benchmark::State& state) {
     }
 }
 
+// A gallery's small pictures, as most of a crawl's are (96 x 72 JPEG, 48 x 36 PNG and GIF):
+// the thumbnail and the database entry a crawl worker encodes for each.
+void BM_SmallPictureThumbnailAndEntry(benchmark::State& state) {
+    static const std::vector<std::vector<uint8_t>> pictures = [] {
+        const auto drawing = Drawing(48, 36);
+        return std::vector<std::vector<uint8_t>>{
+            snap::test::WriteJpeg(PhotoLike(96, 72, 5), {.quality = 90}),
+            snap::test::WritePng(PhotoLike(48, 36, 6), {.colourType = 2}),
+            snap::test::WriteGif(48, 36, drawing.palette, {{.picture = drawing}})};
+    }();
+    const std::vector<uint8_t>& bytes = pictures[size_t(state.range(0))];
+    snap::CThumbnail builder;
+    builder.maxWidth = 90;
+    builder.maxHeight = 80;
+    for (auto _ : state) {
+        const snap::CThumbBmp* product = builder.MakeThumbnail(bytes, "p", "p");
+        if (!product) state.SkipWithError("no thumbnail");
+        const auto entry = snap::EncodeThumbnailEntry(product->bitmap);
+        if (!entry) state.SkipWithError("no entry");
+        benchmark::DoNotOptimize(entry);
+    }
+}
+
 BENCHMARK(BM_ThumbnailJpeg12Mp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallPictureThumbnailAndEntry)
+    ->ArgName("jpg0_png1_gif2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullDecodeAndBoxJpeg12Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailPng12Mp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailGif12Mp)->Unit(benchmark::kMillisecond);

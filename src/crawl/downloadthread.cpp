@@ -16,6 +16,7 @@
 #include "net/siteaccount.h"
 #include "net/transfersettings.h"
 #include "store/picturebase.h"
+#include "store/thumbnailbase.h"
 
 namespace snap {
 
@@ -384,7 +385,7 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
     // would be neither stored nor shown.
     const CThumbBmp* thumbnail =
         fullPath && ThumbnailWanted() ? MakeThumbnail(fullPath->string(), received) : nullptr;
-    if (!HandOver(thumbnail, record)) {
+    if (!HandOver(thumbnail, ThumbnailEntry(thumbnail), record)) {
         // A stop came while another picture was being handed over: this one is fetched again
         // after a resume, so its file goes rather than stay without a record.
         std::error_code ignored;
@@ -442,14 +443,20 @@ bool CDownloadThread::ThumbnailWanted() const {
                               : setup_.settings.saveThumbnails != 0;
 }
 
-bool CDownloadThread::HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record) {
+std::vector<uint8_t> CDownloadThread::ThumbnailEntry(const CThumbBmp* thumbnail) const {
+    if (!thumbnail || !setup_.pictureBase || !setup_.pictureBase->saveThumbnails.load()) return {};
+    return EncodeThumbnailEntry(thumbnail->bitmap).value_or(std::vector<uint8_t>{});
+}
+
+bool CDownloadThread::HandOver(const CThumbBmp* thumbnail, std::span<const uint8_t> entry,
+                               const PictureFileRecord& record) {
     // A picture is handed over whenever the mutex is free, also after a stop; a stop only
     // ends the wait for another worker's hand-over, which may take long (a busy front end).
     while (!recordMutex_.try_lock_for(kHandOverPoll)) {
         if (StopRequested()) return false;
     }
     std::lock_guard held(recordMutex_, std::adopt_lock);
-    if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, record);
+    if (setup_.pictureSink) setup_.pictureSink->PictureSaved(thumbnail, entry, record);
     if (setup_.journal) setup_.journal->PictureStored(WithoutAccount(currentAddress_), record);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,9 +140,14 @@ private:
     // The saved picture's thumbnail: from its bytes when the transfer kept them all, else from
     // its file. Null when none can be made.
     [[nodiscard]] const CThumbBmp* MakeThumbnail(const std::string& fullPath, int64_t received);
-    // Hands the picture and its thumbnail (none when it has none) over under the record mutex.
-    // The wait for the mutex ends on a stop request too: false, nothing was handed over.
-    [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, const PictureFileRecord& record);
+    // The thumbnail's database entry, encoded here when the project stores thumbnails, so that
+    // workers do not encode one at a time during the hand-over; empty otherwise.
+    [[nodiscard]] std::vector<uint8_t> ThumbnailEntry(const CThumbBmp* thumbnail) const;
+    // Hands the picture, its thumbnail (none when it has none) and the thumbnail's encoded
+    // entry over under the record mutex. The wait for the mutex ends on a stop request too:
+    // false, nothing was handed over.
+    [[nodiscard]] bool HandOver(const CThumbBmp* thumbnail, std::span<const uint8_t> entry,
+                                const PictureFileRecord& record);
     // Logs and counts a link that failed for good; its reason goes to the front end's
     // diagnostics once, with its address, when the transfer explained a failure of its last
     // attempt or the link is a start address.

@@ -177,8 +177,11 @@ bool CPictureIntake::CommitPicture() {
     const auto partial = partialPicture_.empty() ? std::nullopt : PartialFileOf(partialPicture_);
     const auto full = partial ? PictureFilePath(saveRoot_, partialPicture_) : std::nullopt;
     // A file already under the name is one that no record names (the claim decided that the
-    // picture is new): the complete picture replaces it.
-    if (full && RenameReplacing(partial->string(), full->string())) {
+    // picture is new): the complete picture replaces it. The folder is not synced for each
+    // picture, which would make every worker wait for the disk: the picture's record is not
+    // synced either until the databases are flushed, and that flush carries the new names with
+    // it, so a file and its record reach the disk together.
+    if (full && ::rename(partial->c_str(), full->c_str()) == 0) {
         partialPicture_.clear();
         return true;
     }

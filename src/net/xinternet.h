@@ -45,8 +45,9 @@ public:
     static constexpr size_t kSniffBytes = CImageInfo::kMaxInspected;
     static constexpr size_t kFlushThreshold = 10240;  // buffered picture bytes go to disk past it
     static constexpr size_t kMaxProgressUrl = 255;
-    // Memory for kept picture bytes up to this size is reused by the next download.
-    static constexpr size_t kKeptReuseBytes = size_t{1} << 20;
+    // Memory for kept picture bytes up to this size is reused by the next download: the pages
+    // of a fresh block are each faulted in again as a photo of a few megabytes is copied in.
+    static constexpr size_t kKeptReuseBytes = size_t{4} << 20;
     // Bounds against hostile servers: header bytes of one request, body bytes dropped after a
     // failure status before the connection is given up, and the largest picture file (its
     // size must fit the picture record).

@@ -165,7 +165,11 @@ bool CPictureBase::FlushPictureFile() {
 int CPictureBase::Flush() {
     std::lock_guard store(storeLock_);
     thumbnails_.Flush();
-    return FlushPictureFile() ? 1 : 0;
+    if (!FlushPictureFile()) return 0;
+    // The crawl neither syncs its picture files nor their folders one by one: they go to the
+    // disk here, with the records that name them.
+    (void)::syncfs(fd_.get());
+    return 1;
 }
 
 bool CPictureBase::thumbnailsAvailable() const {
@@ -299,7 +303,8 @@ int CPictureBase::LoadRows() {
 }
 
 std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
-                                                      const CBitmap32* thumbnail) {
+                                                      const CBitmap32* thumbnail,
+                                                      std::span<const uint8_t> encodedThumbnail) {
     std::lock_guard store(storeLock_);
     if (!HasPictureIdLeft()) {
         lastError = kErrNoPictureId;
@@ -307,7 +312,9 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     }
     record.thumbOffset = 0;
     if (thumbnail && thumbnails_.available() && saveThumbnails) {
-        record.thumbOffset = thumbnails_.StoreThumbnail(*thumbnail);  // 0 when not stored
+        // 0 when not stored
+        record.thumbOffset = encodedThumbnail.empty() ? thumbnails_.StoreThumbnail(*thumbnail)
+                                                      : thumbnails_.StoreEntry(encodedThumbnail);
     }
     record.pictureId = pictureCount + 1;
     record.downloaded = static_cast<int32_t>(std::time(nullptr));

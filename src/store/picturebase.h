@@ -72,9 +72,12 @@ public:
 
     // Stores a new picture: its thumbnail (when one is given, the thumbnail file is open and
     // saveThumbnails is on), then its record with the next picture id and the current time.
+    // encodedThumbnail, when not empty, is the thumbnail's entry already encoded
+    // (EncodeThumbnailEntry), stored in place of encoding the bitmap again.
     // Returns the new row, or nothing with lastError 11001, 11006 or 11009 (no id is left).
-    [[nodiscard]] std::optional<PictureRecord> AddPicture(PictureFileRecord record,
-                                                          const CBitmap32* thumbnail);
+    [[nodiscard]] std::optional<PictureRecord> AddPicture(
+        PictureFileRecord record, const CBitmap32* thumbnail,
+        std::span<const uint8_t> encodedThumbnail = {});
     // True while the counter can give out another picture id: ids run from 1 to the largest
     // 32-bit one, and a counter outside 0 .. largest - 1 (damaged, or used up) gives none.
     [[nodiscard]] bool HasPictureIdLeft() const;

@@ -48,6 +48,10 @@ std::shared_ptr<CThumbBmp> DecodeThumbnail(std::span<const uint8_t> jpeg,
     return holder;
 }
 
+std::optional<std::vector<uint8_t>> EncodeThumbnailEntry(const CBitmap32& image) {
+    return EncodeJpeg(image, kMaxThumbnailBytes);
+}
+
 std::array<uint8_t, 11> ThumbnailBaseHeader(uint32_t count) {
     std::array<uint8_t, CThumbnailBase::kHeaderSize> header{};
     std::memcpy(header.data(), kMagic, 7);
@@ -105,7 +109,7 @@ bool CThumbnailBase::Flush() {
 
 int32_t CThumbnailBase::StoreThumbnail(const CBitmap32& image) {
     if (!fd_.valid()) return 0;
-    const auto jpeg = EncodeJpeg(image, kMaxThumbnailBytes);
+    const auto jpeg = EncodeThumbnailEntry(image);
     if (!jpeg) return 0;
     return StoreEntry(*jpeg);
 }

@@ -36,6 +36,11 @@ inline constexpr int64_t kMaxThumbnailPixels = int64_t{1} << 22;
 [[nodiscard]] std::shared_ptr<CThumbBmp> DecodeThumbnail(std::span<const uint8_t> jpeg,
                                                          const PictureRecord& row);
 
+// The JPEG entry the thumbnail database keeps for a thumbnail bitmap; nothing when it cannot be
+// encoded within kMaxThumbnailBytes. Any thread: a crawl worker encodes its picture's entry
+// before the hand-over, so that the workers do not encode one at a time under the store lock.
+[[nodiscard]] std::optional<std::vector<uint8_t>> EncodeThumbnailEntry(const CBitmap32& image);
+
 // The thumbnail database "Thumbnail.dat" of a project folder: "TND0110", a u32 count, then
 // entries (a u32 length and that many JPEG bytes) that are only ever appended. A row finds its
 // thumbnail by the offset of the entry's length word. When the file cannot be used the project

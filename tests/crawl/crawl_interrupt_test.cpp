@@ -119,12 +119,13 @@ TEST_F(InterruptedCrawlTest, PicturesCaughtMidTransferByAPauseAreQueuedAgainAndR
 class CSlowPictureSink : public PictureSink {
 public:
     explicit CSlowPictureSink(CPictureBase& pictures) : project_(pictures) {}
-    void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) override {
+    void PictureSaved(const CThumbBmp* thumbnail, std::span<const uint8_t> entry,
+                      const PictureFileRecord& record) override {
         if (slow) {
             entered += 1;
             std::this_thread::sleep_for(std::chrono::seconds(5));
         }
-        project_.PictureSaved(thumbnail, record);
+        project_.PictureSaved(thumbnail, entry, record);
         std::lock_guard hold(lock_);
         if (slow && firstReturn == std::chrono::steady_clock::time_point{}) {
             firstReturn = std::chrono::steady_clock::now();

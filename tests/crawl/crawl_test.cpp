@@ -198,7 +198,8 @@ public:
         bool operator==(const Picture&) const = default;
     };
     explicit HandOverSink(bool shows) : shows_(shows) {}
-    void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) override {
+    void PictureSaved(const CThumbBmp* thumbnail, std::span<const uint8_t>,
+                      const PictureFileRecord& record) override {
         std::lock_guard hold(lock_);
         pictures[std::string(GetText(record.fileName))] = {
             std::string(reinterpret_cast<const char*>(&record), sizeof record),

@@ -8,7 +8,8 @@ namespace {
 
 class CIgnoringSink : public PictureSink {
 public:
-    void PictureSaved(const CThumbBmp*, const PictureFileRecord&) override {}
+    void PictureSaved(const CThumbBmp*, std::span<const uint8_t>,
+                      const PictureFileRecord&) override {}
 };
 
 TEST(MakeProjectCrawlSetup, TakesTheSettingsTheirCookieJarCertificateCheckAndTheProject) {

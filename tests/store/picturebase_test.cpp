@@ -12,6 +12,7 @@
 #include "databasefixtures.h"
 #include "store/errors.h"
 #include "store/picturebase.h"
+#include "store/thumbnailbase.h"
 #include "support/tempdir.h"
 
 namespace snap {
@@ -519,6 +520,29 @@ TEST_F(PictureBaseTest, ThumbnailsAreStoredWithPicturesAndLoadedBack) {
     const auto fourth = base.AddPicture(WorkerRecord(1, "D\\d.jpg", "D\\d"), &noise);
     ASSERT_TRUE(fourth.has_value());
     EXPECT_EQ(fourth->thumbOffset, 0);
+}
+
+// A crawl worker encodes the entry before the hand-over: the database stores those bytes as
+// they are, the same bytes it would have encoded from the bitmap, and only when it stores
+// thumbnails at all.
+TEST_F(PictureBaseTest, AnEntryEncodedBeforehandIsStoredAsTheBitmapWouldBe) {
+    CPictureBase base;
+    ASSERT_EQ(base.Create(path), 1);
+    const CBitmap32 red = test::SolidBitmap(40, 30, 0, 0, 250);
+    const auto entry = EncodeThumbnailEntry(red);
+    ASSERT_TRUE(entry.has_value());
+    const auto fromBitmap = base.AddPicture(WorkerRecord(1, "A\\a.jpg", "A\\a"), &red);
+    const auto fromEntry = base.AddPicture(WorkerRecord(1, "B\\b.jpg", "B\\b"), &red, *entry);
+    ASSERT_TRUE(fromBitmap && fromEntry);
+    EXPECT_EQ(base.LoadThumbnailBytes(*fromEntry), entry);
+    EXPECT_EQ(base.LoadThumbnailBytes(*fromBitmap), entry);
+
+    base.saveThumbnails = false;
+    const size_t sizeBefore = fs::file_size(thumbPath);
+    const auto unstored = base.AddPicture(WorkerRecord(1, "C\\c.jpg", "C\\c"), &red, *entry);
+    ASSERT_TRUE(unstored.has_value());
+    EXPECT_EQ(unstored->thumbOffset, 0);
+    EXPECT_EQ(fs::file_size(thumbPath), sizeBefore);
 }
 
 TEST_F(PictureBaseTest, AForeignThumbnailFileIsLeftAloneAndPicturesStillAdd) {

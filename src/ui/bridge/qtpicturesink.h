@@ -18,7 +18,7 @@ class CPictureBase;
 // announced there with PictureArriving before and PictureStored after, for the picture views.
 //
 // Threads: lives on the user-interface thread. PictureSaved is called on a worker's thread
-// (holding the crawl's record mutex): it copies the thumbnail, queues the
+// (holding the crawl's record mutex): it copies the thumbnail and its entry, queues the
 // store to the user-interface thread and waits until it has run. The user-interface thread
 // never waits for a worker while a crawl runs, so the queued store always runs; if this
 // object goes away first, the queued call is dropped and the wait ends with it.
@@ -27,7 +27,8 @@ class CQtPictureSink : public QObject, public PictureSink {
 public:
     explicit CQtPictureSink(CPictureBase& pictures, QObject* parent = nullptr);
 
-    void PictureSaved(const CThumbBmp* thumbnail, const PictureFileRecord& record) override;
+    void PictureSaved(const CThumbBmp* thumbnail, std::span<const uint8_t> entry,
+                      const PictureFileRecord& record) override;
     // The Pictures view shows each new picture with its thumbnail.
     [[nodiscard]] bool ShowsThumbnails() const override { return true; }
 
@@ -47,7 +48,8 @@ signals:
                        std::shared_ptr<const snap::CThumbBmp> thumbnail);
 
 private:
-    void Store(std::shared_ptr<const CThumbBmp> thumbnail, const PictureFileRecord& record);
+    void Store(std::shared_ptr<const CThumbBmp> thumbnail, std::span<const uint8_t> entry,
+               const PictureFileRecord& record);
 
     CPictureBase& pictures_;
     std::atomic<int64_t> longestWaitUs_{0};

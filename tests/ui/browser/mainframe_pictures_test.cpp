@@ -258,7 +258,7 @@ private slots:
         snap::PictureFileRecord record = snap::EmptyPictureFileRecord();
         record.taskId = 1;
         snap::SetText(record.savedName, "new.jpg");
-        sink.PictureSaved(&thumbnail, record);
+        sink.PictureSaved(&thumbnail, {}, record);
         QCOMPARE(order, (Log{"arriving 1 rows 0", "stored 1 12"}));
     }
 };
