@@ -5,7 +5,6 @@
 
 #include "analysis/analystwin.h"
 #include "common/fixedtext.h"
-#include "common/paths.h"
 #include "crawl/crawljournal.h"
 #include "crawl/extensionclass.h"
 #include "crawl/pictureentry.h"
@@ -379,17 +378,17 @@ CDownloadThread::Flow CDownloadThread::Picture(const LinkItem& link, int64_t rec
         LogFailure(link, transfer_.OutcomeCode());
         return AfterLink(link);
     }
-    const auto fullPath = PictureFilePath(setup_.pictureFolder, transfer_.savedPath());
+    const std::filesystem::path fullPath = transfer_.committedPath();
     // A picture of which no thumbnail can be made (a video, a file that does not decode or
     // would cost too much) is recorded without one, as is every picture when its thumbnail
     // would be neither stored nor shown.
     const CThumbBmp* thumbnail =
-        fullPath && ThumbnailWanted() ? MakeThumbnail(fullPath->string(), received) : nullptr;
+        ThumbnailWanted() ? MakeThumbnail(fullPath.string(), received) : nullptr;
     if (!HandOver(thumbnail, ThumbnailEntry(thumbnail), record)) {
         // A stop came while another picture was being handed over: this one is fetched again
         // after a resume, so its file goes rather than stay without a record.
         std::error_code ignored;
-        if (fullPath) std::filesystem::remove(*fullPath, ignored);
+        std::filesystem::remove(fullPath, ignored);
         transfer_.ReleaseClaim();
         quota_.Release();
         stats_.connections -= 1;

@@ -71,11 +71,14 @@ bool CPictureIntake::CreatePictureFile(std::string_view linkFileName) {
                           : PictureFilePath(saveRoot_, PartialPictureName(relative));
     if (!full) return false;
     // The picture goes to its partial file until it is complete. One left by an earlier try
-    // is started again; it is made anew in one step, so nothing else (a link put in its place)
-    // is ever written through. The claim on the name keeps two workers of this crawl apart.
-    ::unlink(full->c_str());
+    // is removed and started again; the file is made anew in one step, so nothing else (a link
+    // put in its place) is ever written through. The claim on the name keeps two workers of
+    // this crawl apart.
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
     int fd = ::open(full->c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(full->c_str()) == 0) {
+        fd = ::open(full->c_str(), flags, 0644);
+    }
     if (fd < 0 && errno == ENOENT) {
         ::mkdir(full->parent_path().c_str(), 0755);  // the one-character sub-folder
         fd = ::open(full->c_str(), flags, 0644);
@@ -174,8 +177,16 @@ void CPictureIntake::FinishResume(const std::string& relativePath, bool awaitedF
 }
 
 bool CPictureIntake::CommitPicture() {
-    const auto partial = partialPicture_.empty() ? std::nullopt : PartialFileOf(partialPicture_);
-    const auto full = partial ? PictureFilePath(saveRoot_, partialPicture_) : std::nullopt;
+    committedPath_.clear();
+    // The partial file lies in the same folder as the picture's own name: one check of the
+    // folder covers both.
+    const auto full = partialPicture_.empty() || saveRoot_.empty()
+                          ? std::nullopt
+                          : PictureFilePath(saveRoot_, partialPicture_);
+    const auto partial =
+        full ? std::optional(full->parent_path() /
+                             RecordPathToFs(PartialPictureName(partialPicture_)).filename())
+             : std::nullopt;
     // A file already under the name is one that no record names (the claim decided that the
     // picture is new): the complete picture replaces it. The folder is not synced for each
     // picture, which would make every worker wait for the disk: the picture's record is not
@@ -183,6 +194,7 @@ bool CPictureIntake::CommitPicture() {
     // it, so a file and its record reach the disk together.
     if (full && ::rename(partial->c_str(), full->c_str()) == 0) {
         partialPicture_.clear();
+        committedPath_ = *full;
         return true;
     }
     DiscardPicture();

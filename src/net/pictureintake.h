@@ -84,6 +84,8 @@ public:
     // Puts the picture in hand under its record path, replacing a file there. False, with
     // the partial file removed, when there is no such picture or it cannot be renamed.
     [[nodiscard]] bool CommitPicture();
+    // The full path of the picture CommitPicture put in place last; empty when it failed.
+    [[nodiscard]] const std::filesystem::path& committedPath() const { return committedPath_; }
     // Gives up the picture in hand: removes its partial file and releases its name claim.
     void DiscardPicture();
     // Gives up the claim on the content-derived name of the picture saved last.
@@ -113,6 +115,7 @@ private:
     // The record path of the picture whose partial file is in hand, until it is committed or
     // discarded.
     std::string partialPicture_;
+    std::filesystem::path committedPath_;
     // The content-derived name claimed for the picture being saved, and where. Held while the
     // picture is in hand and until its worker has recorded it (ReleaseClaim).
     std::string claimedName_;

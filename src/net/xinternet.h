@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -106,6 +107,10 @@ public:
     // (savedPath), replacing a file there. False, with lastError 10009 and the partial file
     // removed, when there is no such picture or it cannot be renamed.
     [[nodiscard]] bool CommitPicture();
+    // The full path of the picture CommitPicture put in place last; empty when it failed.
+    [[nodiscard]] const std::filesystem::path& committedPath() const {
+        return intake_.committedPath();
+    }
     // Gives up the picture in hand: removes its partial file and releases its name claim.
     void DiscardPicture() { intake_.DiscardPicture(); }
 

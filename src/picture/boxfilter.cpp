@@ -78,14 +78,39 @@ void AddSourceRow(const uint8_t* in, const std::vector<Cover>& columns, uint64_t
     }
 }
 
+// The rounded average sum / count of the pixels of one target pixel. A division per channel
+// costs more than the rest of the filter, so a pixel's four channels share a multiplier:
+// (n * (floor((2^64 - 1) / d) + 1)) >> 64 is floor(n / d) exactly for every n below 2^32 and
+// every d from 2 to 2^32 - 1, which holds when count is below 2^24 (its sums are at most
+// 255 * count). A pixel of one source pixel, as when a picture is only a little reduced, is
+// that pixel.
+class RoundedAverage {
+public:
+    explicit RoundedAverage(uint64_t count)
+        : count_(count),
+          multiplier_(count > 1 && count < kLargestFastCount ? UINT64_MAX / count + 1 : 0) {}
+
+    [[nodiscard]] uint8_t operator()(uint64_t sum) const {
+        if (count_ == 1) return static_cast<uint8_t>(sum);
+        const uint64_t rounded = sum + count_ / 2;
+        if (multiplier_ == 0) return static_cast<uint8_t>(rounded / count_);
+        return static_cast<uint8_t>((static_cast<unsigned __int128>(rounded) * multiplier_) >> 64);
+    }
+
+private:
+    static constexpr uint64_t kLargestFastCount = uint64_t{1} << 24;
+    uint64_t count_;
+    uint64_t multiplier_;
+};
+
 // Writes the rounded averages of a target row whose sums cover rowCount source rows.
 void PutTargetRow(const std::vector<uint64_t>& sums, const std::vector<Cover>& columns,
                   int rowCount, uint8_t* out) {
     for (size_t tx = 0; tx < columns.size(); ++tx) {
-        const uint64_t count = static_cast<uint64_t>(columns[tx].count) * rowCount;
+        const RoundedAverage average(static_cast<uint64_t>(columns[tx].count) * rowCount);
         for (size_t c = 0; c < 4; ++c) {
             const size_t at = 4 * tx + c;
-            out[at] = static_cast<uint8_t>((sums[at] + count / 2) / count);
+            out[at] = average(sums[at]);
         }
     }
 }

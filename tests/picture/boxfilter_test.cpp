@@ -97,6 +97,42 @@ TEST(BoxFilterTest, TallRampMatchesTheAverageOfEachSpan) {
     }
 }
 
+// Averages are divided through a multiplier: every pixel count from 1 to 4096 with the sums
+// where rounding turns (half a count above a multiple) and the largest ones, then counts up to
+// and past the largest that takes the multiplier (2^24 - 1) with their largest sums.
+TEST(BoxFilterTest, AveragesRoundAsExactDivisionDoes) {
+    // A width x height picture reduced to one pixel, whose green channel sums to `sum`: the
+    // first pixels are 255, one pixel carries the remainder, the rest are 0.
+    const auto check = [](int width, int height, uint64_t sum) {
+        const uint64_t count = uint64_t(width) * uint64_t(height);
+        CBitmap32 picture;
+        ASSERT_TRUE(picture.Allocate(width, height));
+        std::fill(picture.data(), picture.data() + picture.stride() * size_t(height), 0);
+        const uint64_t high = sum / 255;
+        for (uint64_t i = 0; i <= high && i < count; ++i) {
+            picture.row(int(i / uint64_t(width)))[4 * (i % uint64_t(width)) + 1] =
+                i < high ? 255 : uint8_t(sum % 255);
+        }
+        CBitmap32 out;
+        ASSERT_TRUE(ResampleBox(picture, out, 1, 1));
+        EXPECT_EQ(out.row(0)[1], (sum + count / 2) / count)
+            << "sum " << sum << " over " << width << " x " << height;
+    };
+    for (int count = 1; count <= 4096; ++count) {
+        const uint64_t n = uint64_t(count), half = n / 2;
+        for (const uint64_t sum : {uint64_t(0), half - (half > 0), half, 127 * n + half,
+                                   127 * n + half + 1, 255 * n - 1, 255 * n}) {
+            check(count, 1, sum);
+        }
+    }
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{256, 256}, {1000, 1000}, {4095, 4097}, {4096, 4096}}) {
+        const uint64_t n = uint64_t(width) * uint64_t(height);
+        check(width, height, 255 * n - 1);
+        check(width, height, 255 * n);
+    }
+}
+
 TEST(BoxFilterTest, RefusesWhatItCannotMake) {
     const CBitmap32 source = Levels(2, 2, {1, 2, 3, 4});
     CBitmap32 out;
