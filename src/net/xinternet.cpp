@@ -111,7 +111,7 @@ void CXInternet::Explain(const std::string& text) const {
 }
 
 CXInternet::~CXInternet() {
-    ReleasePictureBytes();
+    DropPictureMemory();
     CloseHandles();
 }
 

@@ -46,9 +46,13 @@ public:
     static constexpr size_t kSniffBytes = CImageInfo::kMaxInspected;
     static constexpr size_t kFlushThreshold = 10240;  // buffered picture bytes go to disk past it
     static constexpr size_t kMaxProgressUrl = 255;
-    // Memory for kept picture bytes up to this size is reused by the next download: the pages
-    // of a fresh block are each faulted in again as a photo of a few megabytes is copied in.
-    static constexpr size_t kKeptReuseBytes = size_t{4} << 20;
+    // Memory for kept picture bytes is reused by the next download: the pages of a fresh block
+    // are each faulted in again as a photo of a few megabytes is copied in. Up to the first
+    // size every transfer keeps its block; up to the second, blocks are kept while all the
+    // transfers of the program keep no more than the third together.
+    static constexpr size_t kKeptReuseBytes = size_t{1} << 20;
+    static constexpr size_t kKeptSharedReuseBytes = size_t{4} << 20;
+    static constexpr size_t kKeptSharedReuseTotal = size_t{16} << 20;
     // Bounds against hostile servers: header bytes of one request, body bytes dropped after a
     // failure status before the connection is given up, and the largest picture file (its
     // size must fit the picture record).
@@ -241,6 +245,8 @@ private:
     // Copies what WriteBuffered writes into the kept picture bytes, or gives them up when the
     // picture grows past the limit.
     void KeepBuffered();
+    // Gives up the kept picture bytes and the memory that held them.
+    void DropPictureMemory();
     [[nodiscard]] int64_t FinishDownload();
     void CloseFile();
 
@@ -260,6 +266,7 @@ private:
     std::vector<uint8_t> kept_;
     bool keeping_ = false;
     size_t keptBudgeted_ = 0;  // what keeping it took from TransferOptions::keptBytesBudget
+    size_t keptShared_ = 0;    // what keeping its block took from the shared reuse total
     Request request_;
     CPictureIntake intake_;
     CXURLInfo responseInfo_;

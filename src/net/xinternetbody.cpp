@@ -17,14 +17,40 @@
 #include "net/xinternet.h"
 
 namespace snap {
+namespace {
+
+// The memory of kept picture bytes that the program's transfers hold on to between pictures,
+// all together (kKeptSharedReuseTotal).
+CByteBudget& SharedKeptReuse() {
+    static CByteBudget total(CXInternet::kKeptSharedReuseTotal);
+    return total;
+}
+
+}  // namespace
 
 void CXInternet::ReleasePictureBytes() {
-    // A large picture's memory is not held on to; a small one's is reused.
-    if (kept_.capacity() > kKeptReuseBytes) std::vector<uint8_t>().swap(kept_);
+    // A small picture's memory is reused. A photo's is, while the transfers of the program keep
+    // few such blocks together; a larger picture's memory is not held on to.
+    if (keptShared_ > 0) SharedKeptReuse().Give(keptShared_);
+    keptShared_ = 0;
+    const size_t block = kept_.capacity();
+    if (block > kKeptSharedReuseBytes ||
+        (block > kKeptReuseBytes && !SharedKeptReuse().TryTake(block))) {
+        std::vector<uint8_t>().swap(kept_);
+    } else if (block > kKeptReuseBytes) {
+        keptShared_ = block;
+    }
     kept_.clear();
     keeping_ = false;
     if (keptBudgeted_ > 0) options_.keptBytesBudget->Give(keptBudgeted_);
     keptBudgeted_ = 0;
+}
+
+void CXInternet::DropPictureMemory() {
+    ReleasePictureBytes();
+    std::vector<uint8_t>().swap(kept_);
+    if (keptShared_ > 0) SharedKeptReuse().Give(keptShared_);
+    keptShared_ = 0;
 }
 
 void CXInternet::StartKeeping(int64_t declared) {
@@ -165,8 +191,7 @@ void CXInternet::KeepBuffered() {
     }
     // Past the limit, beyond the budget, or out of memory: the picture's thumbnail is read from
     // its file.
-    ReleasePictureBytes();
-    kept_.shrink_to_fit();
+    DropPictureMemory();
 }
 
 // Download steps 6 to 9, after the last piece.
