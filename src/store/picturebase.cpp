@@ -312,9 +312,9 @@ std::optional<PictureRecord> CPictureBase::AddPicture(PictureFileRecord record,
     }
     record.thumbOffset = 0;
     if (thumbnail && thumbnails_.available() && saveThumbnails) {
-        // 0 when not stored
-        record.thumbOffset = encodedThumbnail.empty() ? thumbnails_.StoreThumbnail(*thumbnail)
-                                                      : thumbnails_.StoreEntry(encodedThumbnail);
+        record.thumbOffset = encodedThumbnail.empty()  // either is 0 when nothing was stored
+                                 ? thumbnails_.StoreThumbnail(*thumbnail)
+                                 : thumbnails_.StoreEntry(encodedThumbnail);
     }
     record.pictureId = pictureCount + 1;
     record.downloaded = static_cast<int32_t>(std::time(nullptr));

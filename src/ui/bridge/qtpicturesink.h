@@ -18,10 +18,11 @@ class CPictureBase;
 // announced there with PictureArriving before and PictureStored after, for the picture views.
 //
 // Threads: lives on the user-interface thread. PictureSaved is called on a worker's thread
-// (holding the crawl's record mutex): it copies the thumbnail and its entry, queues the
-// store to the user-interface thread and waits until it has run. The user-interface thread
-// never waits for a worker while a crawl runs, so the queued store always runs; if this
-// object goes away first, the queued call is dropped and the wait ends with it.
+// (holding the crawl's record mutex): it copies the thumbnail (not the encoded entry, which
+// stays the worker's while it waits), queues the store to the user-interface thread and waits
+// until it has run. The user-interface thread never waits for a worker while a crawl runs, so
+// the queued store always runs; if this object goes away first, the queued call is dropped and
+// the wait ends with it.
 class CQtPictureSink : public QObject, public PictureSink {
     Q_OBJECT
 public:
