@@ -190,8 +190,8 @@ bool CPictureIntake::CommitPicture() {
     // A file already under the name is one that no record names (the claim decided that the
     // picture is new): the complete picture replaces it. The folder is not synced for each
     // picture, which would make every worker wait for the disk: the picture's record is not
-    // synced either until the databases are flushed, and that flush carries the new names with
-    // it, so a file and its record reach the disk together.
+    // synced either until the databases are flushed or closed, which syncs the picture files
+    // and their names too, so a file and its record reach the disk together.
     if (full && ::rename(partial->c_str(), full->c_str()) == 0) {
         partialPicture_.clear();
         committedPath_ = *full;

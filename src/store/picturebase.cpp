@@ -143,7 +143,10 @@ void CPictureBase::ReleasePictureName(std::string_view name) {
 }
 
 void CPictureBase::CloseFiles() {
-    if (fd_.valid()) (void)::fdatasync(fd_.get());
+    if (fd_.valid()) {
+        (void)::fdatasync(fd_.get());
+        (void)::syncfs(fd_.get());  // the picture files too, as Flush does
+    }
     fd_.reset();
     endPos_ = 0;
     thumbnails_.Close();
@@ -167,7 +170,7 @@ int CPictureBase::Flush() {
     thumbnails_.Flush();
     if (!FlushPictureFile()) return 0;
     // The crawl neither syncs its picture files nor their folders one by one: they go to the
-    // disk here, with the records that name them.
+    // disk here (and on Close), with the records that name them.
     (void)::syncfs(fd_.get());
     return 1;
 }
