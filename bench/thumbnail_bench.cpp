@@ -71,13 +71,24 @@ const std::vector<uint8_t>& Jpeg() {
     return bytes;
 }
 
-void MakeThumbnails(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+// Thumbnails of bytes in the views' box; withEntry also encodes each one's database entry, as
+// a crawl worker does for a project that stores thumbnails.
+void MakeThumbnails(benchmark::State& state, const std::vector<uint8_t>& bytes,
+                    bool withEntry = false) {
     snap::CThumbnail builder;
     builder.maxWidth = 90;
     builder.maxHeight = 80;
     for (auto _ : state) {
         const snap::CThumbBmp* product = builder.MakeThumbnail(bytes, "p", "p");
-        if (!product) state.SkipWithError("no thumbnail");
+        if (!product) {
+            state.SkipWithError("no thumbnail");
+            break;
+        }
+        if (withEntry) {
+            const auto entry = snap::EncodeThumbnailEntry(product->bitmap);
+            if (!entry) state.SkipWithError("no entry");
+            benchmark::DoNotOptimize(entry);
+        }
         benchmark::DoNotOptimize(product);
     }
     state.counters["fileMB"] = double(bytes.size()) / 1e6;
@@ -155,17 +166,7 @@ void BM_SmallPictureThumbnailAndEntry(benchmark::State& state) {
             snap::test::WritePng(PhotoLike(48, 36, 6), {.colourType = 2}),
             snap::test::WriteGif(48, 36, drawing.palette, {{.picture = drawing}})};
     }();
-    const std::vector<uint8_t>& bytes = pictures[size_t(state.range(0))];
-    snap::CThumbnail builder;
-    builder.maxWidth = 90;
-    builder.maxHeight = 80;
-    for (auto _ : state) {
-        const snap::CThumbBmp* product = builder.MakeThumbnail(bytes, "p", "p");
-        if (!product) state.SkipWithError("no thumbnail");
-        const auto entry = snap::EncodeThumbnailEntry(product->bitmap);
-        if (!entry) state.SkipWithError("no entry");
-        benchmark::DoNotOptimize(entry);
-    }
+    MakeThumbnails(state, pictures[size_t(state.range(0))], true);
 }
 
 BENCHMARK(BM_ThumbnailJpeg12Mp)->Unit(benchmark::kMillisecond);

@@ -30,15 +30,18 @@ CByteBudget& SharedKeptReuse() {
 
 void CXInternet::ReleasePictureBytes() {
     // A small picture's memory is reused. A photo's is, while the transfers of the program keep
-    // few such blocks together; a larger picture's memory is not held on to.
-    if (keptShared_ > 0) SharedKeptReuse().Give(keptShared_);
-    keptShared_ = 0;
+    // few such blocks together; a larger picture's memory is not held on to. A block already
+    // counted in the shared total stays as it is.
     const size_t block = kept_.capacity();
-    if (block > kKeptSharedReuseBytes ||
-        (block > kKeptReuseBytes && !SharedKeptReuse().TryTake(block))) {
-        std::vector<uint8_t>().swap(kept_);
-    } else if (block > kKeptReuseBytes) {
-        keptShared_ = block;
+    if (block != keptShared_) {
+        if (keptShared_ > 0) SharedKeptReuse().Give(keptShared_);
+        keptShared_ = 0;
+        if (block > kKeptReuseBytes) {
+            if (block <= kKeptSharedReuseBytes && SharedKeptReuse().TryTake(block))
+                keptShared_ = block;
+            else
+                std::vector<uint8_t>().swap(kept_);
+        }
     }
     kept_.clear();
     keeping_ = false;
